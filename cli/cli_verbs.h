@@ -1,0 +1,30 @@
+#ifndef CLI_CLI_VERBS_H
+#define CLI_CLI_VERBS_H
+
+// The verbs of quorvane-cli. Each source file of cli/ registers its verbs with a static
+// CliVerbRegistration, so adding a verb touches only its own file.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using CliArgs = std::vector<std::string>;  // the arguments after the verb
+using CliVerbFunction = int (*)(const CliArgs& args);
+
+struct CliVerb {
+    const char* name;
+    const char* usage;  // one line, shown by `quorvane-cli help`
+    CliVerbFunction run;
+};
+
+std::vector<CliVerb>& cli_verbs();
+
+struct CliVerbRegistration {
+    explicit CliVerbRegistration(CliVerb verb) { cli_verbs().push_back(verb); }
+};
+
+// Shared helpers of the verbs.
+std::string cli_number(double value);  // "%.17g", "inf", "-inf", "nan"
+int cli_usage_error(const char* usage);  // prints the usage line, returns 2
+
+#endif

@@ -1,0 +1,42 @@
+// quorvane-cli: the program's formula language, analyses and picture export, headless.
+
+#include <clocale>
+#include <cstring>
+
+#include "cli/cli_verbs.h"
+#include "formula/c_format.h"
+
+std::vector<CliVerb>& cli_verbs() {
+    static std::vector<CliVerb> verbs;
+    return verbs;
+}
+
+std::string cli_number(double value) {
+    char text[64];
+    format_general17(text, sizeof text, value);
+    return text;
+}
+
+int cli_usage_error(const char* usage) {
+    std::fprintf(stderr, "usage: quorvane-cli %s\n", usage);
+    return 2;
+}
+
+static void print_help(std::FILE* out) {
+    std::fprintf(out, "usage: quorvane-cli VERB ARGS...\n");
+    for (const CliVerb& verb : cli_verbs()) std::fprintf(out, "  quorvane-cli %s\n", verb.usage);
+}
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
+        print_help(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const CliVerb& verb : cli_verbs()) {
+        if (std::strcmp(verb.name, argv[1]) == 0) return verb.run(CliArgs(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "quorvane-cli: unknown verb '%s'\n", argv[1]);
+    print_help(stderr);
+    return 2;
+}

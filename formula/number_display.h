@@ -1,0 +1,40 @@
+#ifndef FORMULA_NUMBER_DISPLAY_H
+#define FORMULA_NUMBER_DISPLAY_H
+
+// Number boxes and the formats in which values are shown back to the user.
+
+#include <cstddef>
+
+struct FormulaStore;
+
+// The PI-units setting of each graph axis (Grid Properties); read by format_label.
+struct PiUnitSettings {
+    bool x = false;
+    bool y = false;
+    bool z = false;
+};
+extern PiUnitSettings g_pi_units;
+
+// Reads a number box: removes spaces, validates in number mode, compiles the number slot
+// and evaluates it at x = 0, y = 0. On failure returns false with the validation message
+// in the store. The indefinite flag is not consulted: `1/0` reads as 1e10, `0/0` as 1.
+bool read_number_box(FormulaStore& store, const char* box_text, double& value);
+
+// Removes trailing zeros after the decimal point, and the point when nothing remains.
+void trim_zeros(char* text);
+
+// The value with "%.15f" and trailing zeros removed.
+void format_full_precision(char* out, std::size_t size, double value);
+// "pi*%.15f" of value / pi, untrimmed (each caller says whether it trims the PI form).
+void format_pi_units(char* out, std::size_t size, double value);
+
+// The short label of an axis value, at most 10 characters; `axis` is 'x', 'y' or 'z' and
+// selects the PI-units setting. Returns the label's length. `buffer` needs 11 chars.
+int format_label(char* buffer, double value, char axis);
+// The same with the PI-units choice given directly.
+int format_label_units(char* buffer, double value, bool pi_units);
+
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kE = 2.718281828459045;
+
+#endif
