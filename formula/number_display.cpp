@@ -7,6 +7,7 @@
 #include "formula/formula_store.h"
 
 PiUnitSettings g_pi_units;
+GridSettings g_grid;
 
 bool read_number_box(FormulaStore& store, const char* box_text, double& value) {
     char text[kMaxTypedLength + 1];

@@ -5,15 +5,9 @@
 
 #include <cstddef>
 
-struct FormulaStore;
+#include "formula/display_settings.h"
 
-// The PI-units setting of each graph axis (Grid Properties); read by format_label.
-struct PiUnitSettings {
-    bool x = false;
-    bool y = false;
-    bool z = false;
-};
-extern PiUnitSettings g_pi_units;
+struct FormulaStore;
 
 // Reads a number box: removes spaces, validates in number mode, compiles the number slot
 // and evaluates it at x = 0, y = 0. On failure returns false with the validation message
