@@ -59,6 +59,8 @@ struct CurveData {
     // every new sampling clears them.
     std::uint8_t lower_limit_edited = 0;
     std::uint8_t upper_limit_edited = 0;
+    // The line under the titles that shows the definite integral's value ("" when none).
+    char integral_title[128] = {};
 
     // The equation and 3D graphs share their ranges.
     double eq_x_begin = 0, eq_x_end = 0, eq_y_begin = 0, eq_y_end = 0;

@@ -13,6 +13,7 @@ FormulaStore g_formula;
 AtomicFlag g_second_function_flag;
 char g_first_function_text[kMaxTypedLength + 1];
 char g_second_function_text[kMaxTypedLength + 1];
+char g_equation_text[kMaxTypedLength + 1];
 
 namespace {
 

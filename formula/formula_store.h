@@ -118,5 +118,7 @@ extern AtomicFlag g_second_function_flag;
 // The typed (not compiled) texts of the first and second 2D function.
 extern char g_first_function_text[kMaxTypedLength + 1];
 extern char g_second_function_text[kMaxTypedLength + 1];
+// The typed equation or 3D formula, for the view's caption.
+extern char g_equation_text[kMaxTypedLength + 1];
 
 #endif
