@@ -27,15 +27,17 @@ int format_exponent(char* out, std::size_t size, double value, int precision) {
     return finish(out, size, std::to_chars(out, out + size - 1, value, std::chars_format::scientific, precision));
 }
 
-int format_general17(char* out, std::size_t size, double value) {
+int format_general(char* out, std::size_t size, double value, int precision) {
     if (size == 0) return 0;
     if (std::isnan(value)) {
         std::strncpy(out, "nan", size - 1);
         out[size - 1] = '\0';
         return static_cast<int>(std::strlen(out));
     }
-    return finish(out, size, std::to_chars(out, out + size - 1, value, std::chars_format::general, 17));
+    return finish(out, size, std::to_chars(out, out + size - 1, value, std::chars_format::general, precision));
 }
+
+int format_general17(char* out, std::size_t size, double value) { return format_general(out, size, value, 17); }
 
 int parse_leading_double(const char* first, const char* last, double& value) {
     value = 0;

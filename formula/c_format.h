@@ -11,7 +11,9 @@
 int format_fixed(char* out, std::size_t size, double value, int precision);
 // "%.<precision>e"
 int format_exponent(char* out, std::size_t size, double value, int precision);
-// "%.17g" with "inf", "-inf" and "nan" for the special values.
+// "%.<precision>g" with "inf", "-inf" and "nan" for the special values.
+int format_general(char* out, std::size_t size, double value, int precision);
+// "%.17g", the form that reads back to the same double.
 int format_general17(char* out, std::size_t size, double value);
 
 // "%lf" over the digits and points of a constant marker: reads the longest number at the

@@ -48,6 +48,8 @@ struct FormulaStore {
     std::int32_t equation_points_x = 500;
     std::int32_t equation_points_y = 500;
     std::int32_t precision_exponent = 5;
+    // The Equation Solutions dialog's own precision exponent, set to the equation's on opening.
+    std::int32_t solutions_precision_exponent = 5;
     // 3D surface grid.
     std::int32_t surface_points_x = 100;
     std::int32_t surface_points_y = 100;
