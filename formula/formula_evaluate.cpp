@@ -31,8 +31,12 @@ struct Reduction {
     int limit;              // scans never go past this position
     double running = 0;     // the value a power chain has reached (marked by `v`)
 
-    static bool is_one_of(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
-    static bool is_code_letter(char c) { return is_one_of(c, "sctSCTlLq"); }
+    static bool is_code_letter(char c) {
+        switch (c) {
+            case 's': case 'c': case 't': case 'S': case 'C': case 'T': case 'l': case 'L': case 'q': return true;
+        }
+        return false;
+    }
 
     double function_value(char code, double a) {
         switch (code) {
@@ -74,10 +78,11 @@ struct Reduction {
         return 0;
     }
 
-    // The position after the next character from `set` in (p, close), or -1 at `close`.
-    int next_item(int p, int close, const char* set) const {
+    // The position after the next `first` or `second` character in (p, close), or -1.
+    int next_item(int p, int close, char first, char second) const {
         for (int i = p + 1; i < close; ++i) {
-            if (is_one_of(slot.text[i], set)) return i + 1;
+            char c = slot.text[i];
+            if (c == first || c == second) return i + 1;
         }
         return -1;
     }
@@ -90,7 +95,7 @@ struct Reduction {
             double term = atom(p);
             if (slot.text[p - 1] == '-') term = -term;
             sum += term;
-            p = next_item(p, close, "+-");
+            p = next_item(p, close, '+', '-');
         }
         return sum;
     }
@@ -108,13 +113,13 @@ struct Reduction {
                     } else {
                         product *= kDivideByZeroFactor;
                     }
-                    p = next_item(p, close, "*/");
+                    p = next_item(p, close, '*', '/');
                     continue;
                 }
                 factor = 1 / factor;
             }
             product *= factor;
-            p = next_item(p, close, "*/");
+            p = next_item(p, close, '*', '/');
         }
         return product;
     }
@@ -147,7 +152,7 @@ struct Reduction {
     double power(int open, int close) {
         running = atom(open + 1);
         int caret = open + 1;
-        while ((caret = next_item(caret, close, "^")) >= 0) {
+        while ((caret = next_item(caret, close, '^', '^')) >= 0) {
             int exponent_at = caret;
             --caret;
             double exponent = atom(exponent_at);
@@ -178,10 +183,10 @@ struct Reduction {
             if (open < 0) return 0;
 
             char kind = ')';
-            for (int i = open + 1; i <= close; ++i) {
-                if (is_one_of(slot.text[i], ")+-*/^!")) {
-                    kind = slot.text[i];
-                    break;
+            for (int i = open + 1; i <= close && kind == ')'; ++i) {
+                switch (slot.text[i]) {
+                    case '+': case '-': case '*': case '/': case '^': case '!': kind = slot.text[i]; break;
+                    case ')': i = close; break;
                 }
             }
             double value;
