@@ -42,7 +42,7 @@ enum class ValidationMode { number, function, second_function, equation };
 SlotId slot_of_mode(ValidationMode mode);
 
 struct FormulaStore {
-    FormulaSlot slots[5];
+    FormulaSlot slot_array[5];  // not "slots": Qt keeps that word
 
     // Equation grid and its precision exponent (the solver works to 1e-N).
     std::int32_t equation_points_x = 500;
@@ -67,8 +67,8 @@ struct FormulaStore {
     std::uint8_t indefinite = 0;
     AtomicFlag stop;  // the Stop button's request to end a running computation
 
-    FormulaSlot& slot(SlotId id) { return slots[static_cast<int>(id)]; }
-    const FormulaSlot& slot(SlotId id) const { return slots[static_cast<int>(id)]; }
+    FormulaSlot& slot(SlotId id) { return slot_array[static_cast<int>(id)]; }
+    const FormulaSlot& slot(SlotId id) const { return slot_array[static_cast<int>(id)]; }
 
     // Validates `text` in place (see formula_validation.cpp). On success the buffer holds
     // the compiled text, which is also copied into the slot of the mode (except under the
