@@ -71,4 +71,13 @@ struct CurveData {
 
 extern CurveData g_curves;
 
+// The point arrays are allocated once per sample count N and reused by every run.
+// The first function's array gets 2N records when N changed or it has none (its point
+// count becomes 0 then); otherwise it is left as it is.
+void allocate_curve_arrays(CurveData& curves, std::int32_t sample_count);
+// The second function's array of 2N records at the current N; its point count becomes 0.
+void allocate_second_function_array(CurveData& curves);
+// Frees the second function's array; its point count becomes 0.
+void free_second_function_array(CurveData& curves);
+
 #endif

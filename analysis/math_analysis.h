@@ -1,0 +1,65 @@
+#ifndef ANALYSIS_MATH_ANALYSIS_H
+#define ANALYSIS_MATH_ANALYSIS_H
+
+// The computations of the Math dialog over the sampled first function: the definite
+// integral in a quick stage (trapezoids over the existing samples, with an error estimate)
+// and a precise stage (adaptive trapezoid bisection with a pool of 100 nodes), the
+// integrability check of an interval, and the list of extreme values.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/curve_data.h"
+#include "analysis/progress.h"
+#include "formula/flag.h"
+
+struct FormulaStore;
+
+// The first sample index with x >= a and the last with x <= b.
+struct SampleSpan {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+};
+SampleSpan sample_span(const CurveData& curves, double a, double b);
+
+// The function must be defined at a and b, and no point from the sample just before the
+// first sample after a to the one just after the last sample before b may be undefined
+// or a jump point.
+bool interval_integrable(FormulaStore& store, const CurveData& curves, double a, double b);
+
+struct QuickIntegral {
+    double value = 0;
+    double estimate_ratio = 0;  // abs(E / A); not a number when A = 0
+    bool good_enough = false;   // ratio <= 1e-6, or not a number
+};
+QuickIntegral quick_integral(FormulaStore& store, const CurveData& curves, double a, double b);
+
+// The precise stage; returns false (value 0) when `running` was cleared. Reports progress
+// of kind 1 after each segment.
+struct PreciseIntegral {
+    double value = 0;
+    std::int32_t finished_segments = 0;
+    std::int32_t resolution_limited = 0;  // pairs that could not be split any further
+};
+bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b,
+                      const ProgressSink& progress, const AtomicFlag& running, PreciseIntegral& result);
+
+// "S(%g, %g) = %18.15f" with a, b and the value: the integral label on the graph.
+void format_integral_label(char* out, std::size_t size, double a, double b, double value);
+
+// The question after a quick stage that is not good enough.
+void format_precise_question(char* out, std::size_t size, double value);
+
+// Which extremes the list shows.
+enum class ExtremeType { maxima = 1, minima = 2, both = 3 };
+
+// The indices of the first-function points listed for `type`, in order. A refined
+// extremum is a pair of marked neighbours; each pair is reduced to one point for good (the
+// other loses its mark), so filling the list twice gives the same rows.
+std::vector<std::int32_t> collect_extremes(CurveData& curves, ExtremeType type);
+
+// A list column's text: "%.15f", or "pi*%.15f" of value / pi, untrimmed.
+void format_extreme_value(char* out, std::size_t size, double value, bool pi_units);
+
+#endif

@@ -1,0 +1,153 @@
+// quorvane-cli's sampling verb: a 2D function, its derivative or its integral curve, point by
+// point, computed as the 2D dialog and the Math dialog compute them (cli/README.md).
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "analysis/curve_data.h"
+#include "analysis/curve_sampling.h"
+#include "analysis/derivative_integral.h"
+#include "cli/cli_verbs.h"
+#include "formula/formula_store.h"
+#include "formula/number_display.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "sample FORMULA XBEG XEND [--points N] [--curve function|derivative|integral] [--integral A B]";
+constexpr int kLargestSampleCount = 400000;
+
+enum class Curve { function, derivative, integral };
+
+struct SampleRequest {
+    std::string formula, x_begin, x_end;
+    int points = 100000;
+    Curve curve = Curve::function;
+    bool limits_given = false;
+    std::string lower, upper;
+};
+
+bool parse_points(const std::string& text, int& points) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    points = std::stoi(text);
+    return points >= 1 && points <= kLargestSampleCount;
+}
+
+bool parse_request(const CliArgs& args, SampleRequest& request) {
+    if (args.size() < 3) return false;
+    request.formula = args[0];
+    request.x_begin = args[1];
+    request.x_end = args[2];
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        bool has_value = i + 1 < args.size();
+        if (option == "--points" && has_value) {
+            if (!parse_points(args[++i], request.points)) return false;
+        } else if (option == "--curve" && has_value) {
+            const std::string& name = args[++i];
+            if (name == "function") request.curve = Curve::function;
+            else if (name == "derivative") request.curve = Curve::derivative;
+            else if (name == "integral") request.curve = Curve::integral;
+            else return false;
+        } else if (option == "--integral" && i + 2 < args.size()) {
+            request.limits_given = true;
+            request.lower = args[++i];
+            request.upper = args[++i];
+        } else {
+            return false;
+        }
+    }
+    return !request.limits_given || request.curve == Curve::integral;
+}
+
+int fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return 1;
+}
+
+int fail_box(const char* format, const FormulaStore& store) {
+    std::fprintf(stderr, format, store.validation_message);
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+void print_points(const std::vector<CurvePoint>& points, int count) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        const CurvePoint& p = points[i];
+        line = cli_number(p.x);
+        line += '\t';
+        line += cli_number(p.y);
+        line += '\t';
+        line += std::to_string(p.jump) + '\t' + std::to_string(p.undefined) + '\t' + std::to_string(p.keep) + '\t' +
+                std::to_string(p.extremum) + '\n';
+        std::fputs(line.c_str(), stdout);
+    }
+}
+
+int verb_sample(const CliArgs& args) {
+    SampleRequest request;
+    if (!parse_request(args, request)) return cli_usage_error(kUsage);
+    FormulaStore& store = g_formula;
+    CurveData& curves = g_curves;
+
+    double x_begin = 0, x_end = 0;
+    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
+    if (!read_number_box(store, request.x_end.c_str(), x_end)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
+    if (x_begin >= x_end) return fail("X_BEG MUST BE LESS THAN X_END");
+    char text[kMaxTypedLength + 1];
+    std::strncpy(text, request.formula.c_str(), kMaxTypedLength);
+    text[kMaxTypedLength] = '\0';
+    remove_spaces(text);
+    if (!store.validate(text, ValidationMode::function)) return fail_box("ERROR IN FORMULA EDIT BOX:\n%s", store);
+    store.compile(SlotId::first_function);
+
+    g_second_function_flag = 0;
+    curves.x_begin = x_begin;
+    curves.x_end = x_end;
+    allocate_curve_arrays(curves, request.points);
+    store.border_tolerance = 10;
+    store.keep_interval = 10;
+    store.stop = 0;
+    sample_curve(store, curves, ProgressSink{});
+    reset_view_state_after_sampling();
+
+    const std::vector<CurvePoint>* points = &curves.function;
+    int count = curves.function_count;
+    double low = curves.y_min, high = curves.y_max;
+    if (request.curve == Curve::derivative) {
+        g_math_running = 1;
+        build_derivative_curve(store, curves, ProgressSink{});
+        g_math_running = 0;
+        points = &curves.derivative;
+        count = curves.derivative_count;
+        low = curves.derivative_min;
+        high = curves.derivative_max;
+    } else if (request.curve == Curve::integral) {
+        if (request.limits_given) {
+            double a = 0, b = 0;
+            if (!read_number_box(store, request.lower.c_str(), a)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
+            if (a < x_begin || a > x_end) return fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
+            if (!read_number_box(store, request.upper.c_str(), b)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
+            if (b < x_begin || b > x_end) return fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
+            if (b <= a) return fail("X_END MUST BE GREATER THAN X_BEGIN");
+            curves.defined_begin = a;
+            curves.defined_end = b;
+        }
+        build_integral_curve(curves);
+        points = &curves.integral;
+        count = curves.integral_count;
+        low = curves.integral_min;
+        high = curves.integral_max;
+    }
+
+    std::printf("count\t%d\t%s\t%s\t%s\t%s\n", count, cli_number(low).c_str(), cli_number(high).c_str(),
+                cli_number(curves.defined_begin).c_str(), cli_number(curves.defined_end).c_str());
+    print_points(*points, count);
+    return 0;
+}
+
+const CliVerbRegistration kSample{{"sample", kUsage, verb_sample}};
+
+}  // namespace
