@@ -1,0 +1,157 @@
+#include "analysis/coordinate_finders.h"
+
+#include <cmath>
+
+#include "formula/formula_store.h"
+
+AtomicFlag g_find_running;
+
+namespace {
+
+constexpr int kMaxBisectionSteps = 999;
+
+bool encloses(double a, double b, double target) { return (a < target && target < b) || (b < target && target < a); }
+
+struct CurveBisection {
+    FormulaStore& store;
+    double target;
+    double tol;
+
+    double f(double x) { return store.evaluate(x); }
+
+    // Continues halving the enclosing half until the value is within tol / 100, the
+    // midpoint stops moving or the values leave the enclosing range; the best midpoint.
+    double polish(double left, double fl, double right, double fr, double best) {
+        double best_error = std::fabs(f(best) - target);
+        for (int step = 0; step < kMaxBisectionSteps && best_error >= tol / 100; ++step) {
+            double w = (left + right) / 2;
+            if (w == left || w == right) break;
+            double value = f(w);
+            if (store.indefinite) break;
+            double error = std::fabs(value - target);
+            if (error < best_error) {
+                best = w;
+                best_error = error;
+            }
+            if (encloses(fl, value, target) || value == target) {
+                right = w;
+                fr = value;
+            } else if (encloses(value, fr, target)) {
+                left = w;
+                fl = value;
+            } else {
+                break;
+            }
+        }
+        return best;
+    }
+
+    // Bisects on [left, right], whose values enclose the target; false when the function
+    // turns inside (a midpoint value outside both end values) or nothing is close enough.
+    bool solve(double left, double fl, double right, double fr, double& x) {
+        for (int step = 0; step < kMaxBisectionSteps; ++step) {
+            double w = (left + right) / 2;
+            if (w == left || w == right) return false;
+            double value = f(w);
+            if (store.indefinite) return false;
+            if (std::fabs(value - target) < tol) {
+                double l = left, r = right, vl = fl, vr = fr;
+                if (encloses(fl, value, target)) {
+                    r = w;
+                    vr = value;
+                } else {
+                    l = w;
+                    vl = value;
+                }
+                x = polish(l, vl, r, vr, w);
+                return true;
+            }
+            double low = std::fmin(fl, fr), high = std::fmax(fl, fr);
+            if (value < low || value > high) return false;
+            if (encloses(fl, value, target)) {
+                right = w;
+                fr = value;
+            } else {
+                left = w;
+                fl = value;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+std::vector<double> find_x_on_curve(FormulaStore& store, const CurveData& curves, double target,
+                                    const ProgressSink& progress, const AtomicFlag& running) {
+    std::vector<double> found;
+    const double tol = std::fabs(target) >= 1 ? 1e-8 * std::fabs(target) : 1e-8;
+    CurveBisection bisection{store, target, tol};
+    const int n = curves.function_count;
+    const CurvePoint* p = curves.function.data();
+    for (int i = 1; i < n; ++i) {
+        if (!running) return found;
+        report_progress(p[i].x, progress, kProgressXRange, curves);
+        const CurvePoint& a = p[i - 1];
+        const CurvePoint& b = p[i];
+        if (!a.undefined && std::fabs(a.y - target) < tol / 100) {
+            found.push_back(a.x);
+            ++i;  // the next point is the one just taken's neighbour: skip it
+            continue;
+        }
+        if (a.undefined || b.undefined || (a.jump && b.jump) || !encloses(a.y, b.y, target)) continue;
+        double x;
+        if (bisection.solve(a.x, a.y, b.x, b.y, x)) found.push_back(x);
+    }
+    if (n > 0 && !p[n - 1].undefined && std::fabs(p[n - 1].y - target) < tol / 100) {
+        if (found.empty() || found.back() != p[n - 1].x) found.push_back(p[n - 1].x);
+    }
+    return found;
+}
+
+std::vector<double> find_on_equation(FormulaStore& store, const CurveData& curves, EquationAxis axis,
+                                     double fixed, const ProgressSink& progress) {
+    std::vector<double> found;
+    const double eps = 1 / std::pow(10.0, store.precision_exponent);
+    const bool along_y = axis == EquationAxis::y_at_x;
+    const double from = along_y ? curves.eq_y_begin : curves.eq_x_begin;
+    const double to = along_y ? curves.eq_y_end : curves.eq_x_end;
+    const int steps = along_y ? store.equation_points_y : store.equation_points_x;
+    const double step = (to - from) / steps;
+    const int kind = along_y ? kProgressEquationY : kProgressEquationX;
+
+    auto value_at = [&](double v, double& f) {
+        f = along_y ? store.evaluate(fixed, SlotId::equation, v) : store.evaluate(v, SlotId::equation, fixed);
+        return !store.indefinite;
+    };
+
+    double previous_v = from, previous_f = 0;
+    bool previous_defined = false;
+    for (int i = 0; i <= steps; ++i) {
+        double v = from + i * step;
+        report_progress(v, progress, kind, curves);
+        double f;
+        bool defined = value_at(v, f);
+        if (defined && std::fabs(f) < eps) found.push_back(v);
+        if (i > 0 && defined && previous_defined && ((previous_f > 0 && f < 0) || (previous_f < 0 && f > 0))) {
+            double positive = previous_f > 0 ? previous_v : v;
+            double negative = previous_f > 0 ? v : previous_v;
+            for (;;) {
+                double m = (positive + negative) / 2;
+                if (std::fabs(m - positive) < 1e-12 || std::fabs(m - negative) < 1e-12) break;
+                double fm;
+                bool ok = value_at(m, fm);
+                if (!ok) break;
+                if (std::fabs(fm) < eps) {
+                    found.push_back(m);
+                    break;
+                }
+                (fm > 0 ? positive : negative) = m;
+            }
+        }
+        previous_v = v;
+        previous_f = f;
+        previous_defined = defined;
+    }
+    return found;
+}
