@@ -1,0 +1,273 @@
+// quorvane-cli's picture verbs: the 2D picture the screen view paints, written as a BMP
+// file (cli/README.md, "Picture verbs").
+
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "analysis/curve_data.h"
+#include "analysis/curve_sampling.h"
+#include "analysis/derivative_integral.h"
+#include "cli/cli_verbs.h"
+#include "formula/c_format.h"
+#include "formula/formula_store.h"
+#include "formula/number_display.h"
+#include "output/bmp_file.h"
+#include "platform/surface.h"
+#include "view2d/graph_view.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "render2d FORMULA XBEG XEND --out FILE.bmp [--size WxH] [--points N] [--grid] [--second FORMULA2] "
+    "[--derivative] [--integral A B] [--paint-area A B] [--mark-indefinite]";
+constexpr int kLargestSampleCount = 400000;
+constexpr int kLargestSide = 16384;
+
+enum class Integral { none, curve, area };
+
+struct RenderRequest {
+    std::string formula, x_begin, x_end, out;
+    int width = 1280, height = 800;
+    int points = 100000;
+    bool grid = false, derivative = false, mark_indefinite = false;
+    bool second_given = false;
+    std::string second;
+    Integral integral = Integral::none;
+    std::string lower, upper;
+};
+
+bool parse_int(const std::string& text, int low, int high, int& value) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && value >= low && value <= high;
+}
+
+bool parse_size(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parse_int(text.substr(0, x), 1, kLargestSide, width) &&
+           parse_int(text.substr(x + 1), 1, kLargestSide, height);
+}
+
+bool parse_request(const CliArgs& args, RenderRequest& request) {
+    if (args.size() < 3) return false;
+    request.formula = args[0];
+    request.x_begin = args[1];
+    request.x_end = args[2];
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (option == "--out" && has_value) {
+            request.out = args[++i];
+        } else if (option == "--size" && has_value) {
+            if (!parse_size(args[++i], request.width, request.height)) return false;
+        } else if (option == "--points" && has_value) {
+            if (!parse_int(args[++i], 1, kLargestSampleCount, request.points)) return false;
+        } else if (option == "--second" && has_value) {
+            request.second_given = true;
+            request.second = args[++i];
+        } else if ((option == "--integral" || option == "--paint-area") && i + 2 < args.size()) {
+            if (request.integral != Integral::none) return false;  // one or the other, as in the Math dialog
+            request.integral = option == "--integral" ? Integral::curve : Integral::area;
+            request.lower = args[++i];
+            request.upper = args[++i];
+        } else if (option == "--grid") {
+            request.grid = true;
+        } else if (option == "--derivative") {
+            request.derivative = true;
+        } else if (option == "--mark-indefinite") {
+            request.mark_indefinite = true;
+        } else {
+            return false;
+        }
+    }
+    return !request.out.empty();
+}
+
+int fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return 1;
+}
+
+int fail_box(const char* format, const FormulaStore& store) {
+    std::fprintf(stderr, format, store.validation_message);
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+// The typed text as the formula box holds it, spaces removed.
+void box_text(char (&text)[kMaxTypedLength + 1], const std::string& typed) {
+    std::strncpy(text, typed.c_str(), kMaxTypedLength);
+    text[kMaxTypedLength] = '\0';
+    remove_spaces(text);
+}
+
+bool sample(FormulaStore& store, CurveData& curves, bool second) {
+    g_second_function_flag = second ? 1 : 0;
+    store.border_tolerance = 10;
+    store.keep_interval = 10;
+    store.stop = 0;
+    const bool done = sample_curve(store, curves, ProgressSink{});
+    g_second_function_flag = 0;
+    reset_view_state_after_sampling();
+    return done;
+}
+
+// The Math dialog's check before an integral: defined at both limits, and no undefined
+// point or jump from the sample before the first inside [a, b] to the sample after the
+// last inside.
+bool integrable(FormulaStore& store, const CurveData& curves, double a, double b) {
+    FormulaSlot& slot = store.slot(SlotId::first_function);
+    store.evaluate(a, &slot);
+    if (store.indefinite) return false;
+    store.evaluate(b, &slot);
+    if (store.indefinite) return false;
+    const CurvePoint* p = curves.function.data();
+    const int n = curves.function_count;
+    const int first = static_cast<int>(std::partition_point(p, p + n, [a](const CurvePoint& q) { return q.x <= a; }) - p);
+    const int last = static_cast<int>(std::partition_point(p, p + n, [b](const CurvePoint& q) { return q.x < b; }) - p) - 1;
+    for (int i = std::max(first - 1, 0); i <= std::min(last + 1, n - 1); ++i)
+        if (p[i].undefined || p[i].jump) return false;
+    return true;
+}
+
+// The quick stage of the Math dialog's integral (the trapezoids of the samples, closed at
+// a and b) and its title line "S(%g, %g) = %18.15f".
+void write_integral_title(FormulaStore& store, CurveData& curves, double a, double b) {
+    FormulaSlot& slot = store.slot(SlotId::first_function);
+    const CurvePoint* p = curves.function.data();
+    const int n = curves.function_count;
+    const int s = static_cast<int>(std::partition_point(p, p + n, [a](const CurvePoint& q) { return q.x < a; }) - p);
+    const int e = static_cast<int>(std::partition_point(p, p + n, [b](const CurvePoint& q) { return q.x <= b; }) - p) - 1;
+    double sum = 0;
+    if (s < n && e >= s) {
+        sum = (store.evaluate(a, &slot) + p[s].y) * (p[s].x - a) / 2;
+        for (int i = s + 1; i <= e; ++i) sum += (p[i - 1].y + p[i].y) * (p[i].x - p[i - 1].x) / 2;
+        sum += (p[e].y + store.evaluate(b, &slot)) * (b - p[e].x) / 2;
+    }
+    char lower[32] = {}, upper[32] = {}, value[400] = {};
+    *std::to_chars(lower, lower + 31, a, std::chars_format::general, 6).ptr = '\0';
+    *std::to_chars(upper, upper + 31, b, std::chars_format::general, 6).ptr = '\0';
+    format_fixed(value, sizeof value, sum, 15);
+    std::snprintf(curves.integral_title, sizeof curves.integral_title, "S(%s, %s) = %18s", lower, upper, value);
+}
+
+// The headless application the fonts need; the numbers stay in the C locale.
+std::unique_ptr<QGuiApplication> start_application() {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quorvane-cli";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return app;
+}
+
+int verb_render2d(const CliArgs& args) {
+    RenderRequest request;
+    if (!parse_request(args, request)) return cli_usage_error(kUsage);
+    FormulaStore& store = g_formula;
+    CurveData& curves = g_curves;
+
+    // The 2D dialog's OK.
+    double x_begin = 0, x_end = 0;
+    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
+    if (!read_number_box(store, request.x_end.c_str(), x_end)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
+    if (x_begin >= x_end) return fail("X_BEG MUST BE LESS THAN X_END");
+    char text[kMaxTypedLength + 1];
+    box_text(text, request.formula);
+    std::strcpy(g_first_function_text, text);
+    if (!store.validate(text, ValidationMode::function)) return fail_box("ERROR IN FORMULA EDIT BOX:\n%s", store);
+    char second_text[kMaxTypedLength + 1] = {};
+    if (request.second_given) {
+        box_text(second_text, request.second);
+        if (std::strcmp(second_text, g_first_function_text) == 0) return fail("YOU MUST SELECT A DIFFERENT FUNCTION");
+        std::strcpy(g_second_function_text, second_text);
+        char validated[kMaxTypedLength + 1];
+        std::strcpy(validated, second_text);
+        if (!store.validate(validated, ValidationMode::second_function))
+            return fail_box("ERROR IN FORMULA EDIT BOX:\n%s", store);
+        store.compile(SlotId::second_function);
+    }
+    store.compile(SlotId::first_function);
+
+    const auto app = start_application();
+    GraphView& view = g_screen_view;
+    const int t = view.scroll_bar_thickness;
+    view.toolbar_shown = 0;
+    view.create_surface(request.width + t, request.height + t);
+    view.on_resize(request.width + t, request.height + t);
+    view.graph_shown = 1;
+    view.grid_on = 0;
+
+    curves.x_begin = x_begin;
+    curves.x_end = x_end;
+    allocate_curve_arrays(curves, request.points);
+    sample(store, curves, false);
+    view.setup_new_graph();
+    view.reset_display_order();
+    if (request.second_given) {
+        allocate_second_function_array(curves);
+        sample(store, curves, true);
+        view.reset_display_order();
+        view.setup_new_graph();
+    }
+
+    // The Math dialog.
+    if (request.derivative) {
+        g_math_running = 1;
+        build_derivative_curve(store, curves, ProgressSink{});
+        g_math_running = 0;
+        view.reset_display_order();
+        view.fit_y_range(0);
+    }
+    if (request.integral != Integral::none) {
+        double a = 0, b = 0;
+        if (!read_number_box(store, request.lower.c_str(), a)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
+        if (a < x_begin || a > x_end) return fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
+        if (!read_number_box(store, request.upper.c_str(), b)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
+        if (b < x_begin || b > x_end) return fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
+        if (b <= a) return fail("X_END MUST BE GREATER THAN X_BEGIN");
+        if (!integrable(store, curves, a, b))
+            return fail("INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
+        curves.defined_begin = a;
+        curves.defined_end = b;
+        if (request.integral == Integral::curve) {
+            build_integral_curve(curves);
+        } else {
+            free_integral_curve(curves);
+        }
+        view.reset_display_order();
+        view.fit_y_range(0);
+        write_integral_title(store, curves, a, b);
+        view.set_integral_shown(1);
+    }
+    if (request.mark_indefinite) view.indefinite_marked = 1;
+    if (request.grid) view.refresh_grid(true);
+    view.update_title_font();
+
+    Surface window;
+    if (!window.create_bitmap(request.width, request.height)) return fail("NOT ENOUGH MEMORY FOR THE PICTURE");
+    view.progress_while_drawing = 1;
+    view.paint_2d(window);
+    const bool written = write_bmp_file(request.out.c_str(), window, 24);
+    window.release();
+    view.destroy_surface();
+    if (!written) {
+        std::fprintf(stderr, "CANNOT WRITE %s\n", request.out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const CliVerbRegistration kRender2d{{"render2d", kUsage, verb_render2d}};
+
+}  // namespace

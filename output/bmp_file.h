@@ -1,0 +1,89 @@
+#ifndef OUTPUT_BMP_FILE_H
+#define OUTPUT_BMP_FILE_H
+
+// The BMP file layout: an uncompressed Windows bitmap of 24 or 8 bits per pixel, rows
+// stored bottom row first, each padded with zeros to a multiple of 4 bytes. All numbers
+// are little-endian.
+//
+//   offset  size  field
+//        0     2  "BM"
+//        2     4  file size: 54 + palette bytes + image bytes
+//        6     4  reserved, 0
+//       10     4  offset of the pixels: 54 + palette bytes (54 or 1078)
+//       14     4  info header size, 40
+//       18     4  width
+//       22     4  height, positive (bottom row first)
+//       26     2  planes, 1
+//       28     2  bits per pixel, 24 or 8
+//       30     4  compression, 0
+//       34     4  image bytes: row bytes x height
+//       38     4  horizontal resolution, 4000 pixels per metre
+//       42     4  vertical resolution, 4000 pixels per metre
+//       46     4  colours used: 0 for 24 bits, 256 for 8 bits
+//       50     4  important colours, 0
+//       54  1024  colour table, 8 bits only: 256 entries of blue, green, red, 0
+//
+// The pixels and the colour table come from the surface's device-independent rows
+// (Surface::dib_row_24, dib_row_8 and palette_8). A picture may be written strip by
+// strip: the header carries the full size, and the strips follow one another from the
+// bottom of the picture upward.
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class Surface;
+
+inline constexpr int kBmpHeaderBytes = 54;
+inline constexpr int kBmpPaletteBytes = 1024;
+
+struct BmpLayout {
+    int width = 0;
+    int height = 0;
+    int bits = 24;
+    std::int64_t row_bytes = 0;
+    std::int64_t palette_bytes = 0;
+    std::int64_t image_bytes = 0;
+    std::int64_t pixel_offset = 0;
+    std::int64_t file_size = 0;
+};
+
+// The sizes of a file of that picture; bits is 24 or 8 (anything else counts as 24).
+BmpLayout bmp_layout(int width, int height, int bits);
+
+// The file header and the info header (54 bytes) of that layout.
+void bmp_headers(const BmpLayout& layout, std::uint8_t* out);
+
+// Writes a BMP file as it goes: the headers (and the colour table) on open, then rows of
+// surfaces, each strip bottom row first.
+class BmpWriter {
+public:
+    BmpWriter() = default;
+    ~BmpWriter();
+    BmpWriter(const BmpWriter&) = delete;
+    BmpWriter& operator=(const BmpWriter&) = delete;
+
+    // Creates (or replaces) the file and writes the headers. False when the file cannot
+    // be created; later writes then do nothing.
+    bool open(const char* path, int width, int height, int bits);
+    // Writes rows [top, top + count) of the surface, the bottom one first. The surface
+    // must be as wide as the file.
+    bool write_rows(const Surface& surface, int top, int count);
+    // Closes the file; false when any write failed.
+    bool close();
+
+    const BmpLayout& layout() const { return layout_; }
+    std::int64_t rows_written() const { return rows_written_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    BmpLayout layout_;
+    std::vector<std::uint8_t> row_;
+    std::int64_t rows_written_ = 0;
+    bool failed_ = false;
+};
+
+// The whole surface as one file. False when the file cannot be written.
+bool write_bmp_file(const char* path, const Surface& surface, int bits);
+
+#endif

@@ -1,0 +1,212 @@
+#ifndef PLATFORM_SURFACE_H
+#define PLATFORM_SURFACE_H
+
+// Drawing surfaces: a GDI-like drawing state over a memory bitmap (QImage, Format_RGB32)
+// or over an outside paint device (a printer page, a window's backing store).
+//
+// A surface keeps a selected pen, brush and font, a text colour, a text background colour
+// and mode, and an optional clip rectangle; every drawing call uses the current state.
+// Drawing is aliased and colours are exact, because the program reads pixel colours back
+// (the equation tooltip, the title page, the 3D box's hidden edges).
+//
+// Pixel rules (all coordinates are device pixels, x to the right, y downward):
+// - Rectangles and fills cover [left, right) x [top, bottom): the right column and the
+//   bottom row are not drawn, so shapes that share an edge join without double pixels.
+//   A rectangle is filled with the brush and outlined with the pen on its outermost
+//   pixels inside that area; with a hollow brush only the outline, with no pen only the
+//   fill. Empty or inverted rectangles draw nothing.
+// - A line covers its start pixel and excludes its end pixel. A polyline is the chain of
+//   its lines: every vertex but the last is drawn once, the last one is not.
+// - A polygon is closed automatically; its inside is filled by pixel centres with the
+//   even-odd rule, then its outline is drawn with the pen (all vertices included).
+// - An ellipse fills and outlines the ellipse inscribed in [left, right) x [top, bottom).
+// - A dotted pen draws one pixel on, one pixel off, starting with the first pixel of each
+//   line or polyline; the pattern runs on through the vertices of a polyline.
+// - Pens wider than one pixel are centred on the line (square caps are not added).
+// - Text is drawn with its cell's top-left corner at (x, y). An opaque text background
+//   fills the text's cell (advance width by the font's cell height) with the background
+//   colour first; a transparent one leaves the pixels under the glyphs' gaps alone.
+// - set_pixel, fills and all drawing honour the clip rectangle; pixel() reads the bitmap
+//   whatever the clip.
+// - Coordinates are ints; callers keep them within +-32767.
+// - On a printer page (no pixels) lines are drawn by the toolkit, which may keep the end
+//   pixel of a line drawn upward or leftward instead of its start pixel.
+//
+// Device surfaces (begin_device) draw the same way. When the device is itself an image (a
+// window's backing store) its pixels can be read back and converted like a bitmap's;
+// a printer page has none.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// A colour as 0x00RRGGBB; compared as a whole number.
+using Colour = std::uint32_t;
+
+constexpr Colour rgb(int red, int green, int blue) {
+    return (static_cast<Colour>(red & 0xFF) << 16) | (static_cast<Colour>(green & 0xFF) << 8) |
+           static_cast<Colour>(blue & 0xFF);
+}
+constexpr int red_of(Colour colour) { return static_cast<int>((colour >> 16) & 0xFF); }
+constexpr int green_of(Colour colour) { return static_cast<int>((colour >> 8) & 0xFF); }
+constexpr int blue_of(Colour colour) { return static_cast<int>(colour & 0xFF); }
+
+// What pixel() returns for a pixel outside the bitmap or on a device surface.
+inline constexpr Colour kNoPixel = 0xFFFFFFFFu;
+
+enum class PenStyle : std::uint8_t { solid, dotted, none };
+
+struct SurfacePen {
+    PenStyle style = PenStyle::solid;
+    int width = 1;
+    Colour colour = 0;
+};
+
+struct SurfaceBrush {
+    bool hollow = false;  // a hollow brush fills nothing
+    Colour colour = rgb(255, 255, 255);
+};
+
+inline SurfacePen solid_pen(Colour colour, int width = 1) { return {PenStyle::solid, width, colour}; }
+inline SurfacePen dotted_pen(Colour colour) { return {PenStyle::dotted, 1, colour}; }
+inline SurfaceBrush solid_brush(Colour colour) { return {false, colour}; }
+
+enum class TextBackground : std::uint8_t { opaque, transparent };
+
+// A font with its cell metrics. Two kinds: "Courier New" at a cell height and average
+// character width (the way the program asks for its label and title fonts), and the
+// system's fixed-pitch font, which stands in for the fixed OEM font. A default-made font
+// is empty; selecting it keeps the surface's default font. Needs a QGuiApplication.
+class SurfaceFont {
+public:
+    SurfaceFont() = default;
+
+    // height: the cell height in pixels (ascent plus descent); width: the average
+    // character width in pixels, 0 for the font's own proportions; weight 100 to 900.
+    static SurfaceFont courier_new(int height, int width, int weight = 500);
+    static SurfaceFont system_fixed();
+
+    bool empty() const { return !valid_; }
+    int char_width() const { return char_width_; }    // widest printable ASCII character
+    int char_height() const { return char_height_; }  // cell height
+    int ascent() const { return ascent_; }
+    int text_width(const char* text, int length = -1) const;
+
+private:
+    void measure();
+
+    QFont font_;
+    bool valid_ = false;
+    int char_width_ = 0;
+    int char_height_ = 0;
+    int ascent_ = 0;
+
+    friend class Surface;
+};
+
+struct SurfacePoint {
+    int x = 0;
+    int y = 0;
+};
+
+class Surface {
+public:
+    Surface();
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // A memory bitmap of that size, filled white; replaces whatever the surface had.
+    // The drawing state (pen, brush, font, colours, clip) is kept. False for a size
+    // below 1 or when memory runs out.
+    bool create_bitmap(int width, int height);
+    // Draws onto an outside device until end_device (printer page, window).
+    bool begin_device(QPaintDevice* device);
+    void end_device();
+    // Frees the bitmap or leaves the device.
+    void release();
+
+    bool is_bitmap() const { return !image_.isNull(); }
+    bool has_pixels() const { return pixels_ != nullptr; }
+    bool active() const { return painter_.isActive(); }
+    int width() const;
+    int height() const;
+    // The bitmap, for a window host that shows it.
+    const QImage& image() const { return image_; }
+
+    // The drawing state.
+    void select_pen(const SurfacePen& pen);
+    void select_brush(const SurfaceBrush& brush);
+    void select_font(const SurfaceFont& font);
+    const SurfacePen& pen() const { return pen_; }
+    const SurfaceBrush& brush() const { return brush_; }
+    void set_text_colour(Colour colour) { text_colour_ = colour; }
+    void set_text_background(Colour colour) { text_background_ = colour; }
+    void set_text_background_mode(TextBackground mode) { background_mode_ = mode; }
+    Colour text_colour() const { return text_colour_; }
+    Colour text_background() const { return text_background_; }
+    // Restricts all drawing to [left, right) x [top, bottom) until clear_clip.
+    void set_clip_rect(int left, int top, int right, int bottom);
+    void clear_clip();
+
+    // Drawing with the current state.
+    void move_to(int x, int y);
+    void line_to(int x, int y);  // from the current position; it becomes (x, y)
+    void line(int x1, int y1, int x2, int y2);
+    void polyline(const SurfacePoint* points, int count);
+    void polygon(const SurfacePoint* points, int count);
+    void rectangle(int left, int top, int right, int bottom);
+    void ellipse(int left, int top, int right, int bottom);
+    void fill_rect(int left, int top, int right, int bottom, Colour colour);
+    void fill(Colour colour);  // the whole surface, ignoring the clip
+    void set_pixel(int x, int y, Colour colour);
+    Colour pixel(int x, int y) const;  // kNoPixel outside the pixels or without any
+    void text(int x, int y, const char* text, int length = -1);
+    int text_width(const char* text, int length = -1) const;  // with the selected font
+    // Block copy of source's [sx, sx + w) x [sy, sy + h) to (dx, dy); the source must have
+    // pixels. Copying a surface onto itself is allowed (overlaps too).
+    void copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
+
+    // Device-independent rows, as a BMP file stores them: 24 bits blue, green, red per
+    // pixel, or 8 bits indexing palette_8(); each row padded with zeros to a multiple of
+    // 4 bytes. `out` needs dib_row_bytes(width(), bits) bytes. Rows outside give zeros.
+    static int dib_row_bytes(int width, int bits);
+    void dib_row_24(int y, std::uint8_t* out) const;
+    void dib_row_8(int y, std::uint8_t* out) const;
+    // The fixed 256-colour table of the 8-bit rows: blue, green, red, 0 for each entry (the
+    // 6x6x6 colour cube, then 40 greys); every colour maps to its nearest entry.
+    static const std::array<std::uint8_t, 1024>& palette_8();
+    static std::uint8_t palette_index(Colour colour);
+
+private:
+    void apply_pen();
+    void apply_brush();
+    void apply_font();
+    bool clipped_out(int x, int y) const;
+    bool rasters_lines() const;
+    void raster_line(int x1, int y1, int x2, int y2, int& phase);
+    void outline_points(const SurfacePoint* points, int count, bool closed);
+
+    QImage image_;             // the own bitmap, if any
+    QImage* pixels_ = nullptr;  // the image drawn into: image_, or a device that is an image
+    QPainter painter_;
+    SurfacePen pen_;
+    SurfaceBrush brush_;
+    SurfaceFont font_;
+    Colour text_colour_ = 0;
+    Colour text_background_ = rgb(255, 255, 255);
+    TextBackground background_mode_ = TextBackground::opaque;
+    bool pen_applied_ = false;
+    bool brush_applied_ = false;
+    bool font_applied_ = false;
+    bool clip_on_ = false;
+    int clip_left_ = 0, clip_top_ = 0, clip_right_ = 0, clip_bottom_ = 0;
+    int current_x_ = 0, current_y_ = 0;
+    std::vector<QPoint> points_;  // conversion buffer, grown once and reused
+};
+
+#endif

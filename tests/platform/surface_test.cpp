@@ -1,0 +1,275 @@
+// The drawing surface: its pixel rules, read-back, block copies and device-independent rows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace {
+
+constexpr Colour kWhite = rgb(255, 255, 255);
+constexpr Colour kInk = rgb(0, 0, 255);
+
+// The pixels of a small surface as text: '#' for ink, '.' for white, 'o' for anything else.
+std::string picture(const Surface& s, int w, int h) {
+    std::string text;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Colour c = s.pixel(x, y);
+            text += c == kInk ? '#' : c == kWhite ? '.' : 'o';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+class SurfaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(surface.create_bitmap(12, 6));
+        surface.select_pen(solid_pen(kInk));
+        surface.select_brush(solid_brush(kInk));
+    }
+    Surface surface;
+};
+
+TEST_F(SurfaceTest, ShapesExcludeTheirRightAndBottomEdgeAndLinesTheirEndPixel) {
+    struct Case {
+        const char* name;
+        void (*draw)(Surface&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"rectangle", [](Surface& s) { s.rectangle(2, 1, 6, 4); },
+         "............\n"
+         "..####......\n"
+         "..####......\n"
+         "..####......\n"
+         "............\n"
+         "............\n"},
+        {"fill", [](Surface& s) { s.fill_rect(0, 0, 3, 2, kInk); },
+         "###.........\n"
+         "###.........\n"
+         "............\n"
+         "............\n"
+         "............\n"
+         "............\n"},
+        {"hollow rectangle", [](Surface& s) { s.select_brush({true, 0}); s.rectangle(1, 1, 6, 5); },
+         "............\n"
+         ".#####......\n"
+         ".#...#......\n"
+         ".#...#......\n"
+         ".#####......\n"
+         "............\n"},
+        {"horizontal line", [](Surface& s) { s.line(1, 2, 6, 2); },
+         "............\n"
+         "............\n"
+         ".#####......\n"
+         "............\n"
+         "............\n"
+         "............\n"},
+        {"vertical line upward", [](Surface& s) { s.line(3, 5, 3, 1); },
+         "............\n"
+         "............\n"
+         "...#........\n"
+         "...#........\n"
+         "...#........\n"
+         "...#........\n"},
+        {"diagonal line", [](Surface& s) { s.line(0, 0, 4, 4); },
+         "#...........\n"
+         ".#..........\n"
+         "..#.........\n"
+         "...#........\n"
+         "............\n"
+         "............\n"},
+        {"polyline", [](Surface& s) {
+             const SurfacePoint p[] = {{1, 1}, {5, 1}, {5, 4}};
+             s.polyline(p, 3);
+         },
+         "............\n"
+         ".#####......\n"
+         ".....#......\n"
+         ".....#......\n"
+         "............\n"
+         "............\n"},
+        {"dotted line", [](Surface& s) { s.select_pen(dotted_pen(kInk)); s.line(0, 3, 11, 3); },
+         "............\n"
+         "............\n"
+         "............\n"
+         "#.#.#.#.#.#.\n"
+         "............\n"
+         "............\n"},
+        {"clipped fill", [](Surface& s) { s.set_clip_rect(2, 2, 4, 3); s.fill_rect(0, 0, 12, 6, kInk); s.set_pixel(0, 0, kInk); },
+         "............\n"
+         "............\n"
+         "..##........\n"
+         "............\n"
+         "............\n"
+         "............\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.fill(kWhite);
+        surface.clear_clip();
+        surface.select_pen(solid_pen(kInk));
+        surface.select_brush(solid_brush(kInk));
+        c.draw(surface);
+        EXPECT_EQ(picture(surface, 12, 6), c.expected);
+    }
+}
+
+TEST_F(SurfaceTest, AdjacentRectanglesJoinWithoutOverlap) {
+    const Colour other = rgb(10, 20, 30);
+    surface.rectangle(0, 0, 5, 6);
+    surface.select_pen(solid_pen(other));
+    surface.select_brush(solid_brush(other));
+    surface.rectangle(5, 0, 10, 6);
+    for (int y = 0; y < 6; ++y) {
+        EXPECT_EQ(surface.pixel(4, y), kInk);
+        EXPECT_EQ(surface.pixel(5, y), other);
+        EXPECT_EQ(surface.pixel(9, y), other);
+        EXPECT_EQ(surface.pixel(10, y), kWhite);
+    }
+}
+
+TEST_F(SurfaceTest, PolygonFillsItsInsideAndOutline) {
+    const SurfacePoint triangle[] = {{1, 0}, {7, 0}, {1, 5}};
+    surface.polygon(triangle, 3);
+    EXPECT_EQ(surface.pixel(1, 0), kInk);
+    EXPECT_EQ(surface.pixel(7, 0), kInk);  // the outline includes every vertex
+    EXPECT_EQ(surface.pixel(2, 2), kInk);
+    EXPECT_EQ(surface.pixel(8, 4), kWhite);
+}
+
+TEST_F(SurfaceTest, PixelsReadBackExactlyAndOutsideGivesNoPixel) {
+    const Colour odd = rgb(1, 254, 3);
+    surface.set_pixel(11, 5, odd);
+    EXPECT_EQ(surface.pixel(11, 5), odd);
+    EXPECT_EQ(surface.pixel(0, 0), kWhite);
+    EXPECT_EQ(surface.pixel(12, 0), kNoPixel);
+    EXPECT_EQ(surface.pixel(-1, 0), kNoPixel);
+    surface.set_pixel(40, 40, odd);  // ignored
+    Surface none;
+    EXPECT_EQ(none.pixel(0, 0), kNoPixel);
+}
+
+TEST_F(SurfaceTest, BlockCopiesMovePixelsBetweenAndWithinSurfaces) {
+    surface.fill_rect(0, 0, 2, 2, kInk);
+    Surface target;
+    ASSERT_TRUE(target.create_bitmap(5, 5));
+    target.copy_from(surface, 0, 0, 3, 3, 2, 2);
+    EXPECT_EQ(target.pixel(2, 2), kInk);
+    EXPECT_EQ(target.pixel(3, 3), kInk);
+    EXPECT_EQ(target.pixel(4, 4), kWhite);
+    EXPECT_EQ(target.pixel(1, 1), kWhite);
+    // Overlapping copy within one surface.
+    surface.copy_from(surface, 0, 0, 4, 4, 1, 1);
+    EXPECT_EQ(surface.pixel(0, 0), kInk);
+    EXPECT_EQ(surface.pixel(2, 2), kInk);
+    EXPECT_EQ(surface.pixel(3, 3), kWhite);
+}
+
+TEST_F(SurfaceTest, TextUsesExactlyTheTextAndBackgroundColours) {
+    Surface s;
+    ASSERT_TRUE(s.create_bitmap(60, 30));
+    const SurfaceFont font = SurfaceFont::courier_new(15, 5, 500);
+    const Colour text = rgb(0, 0, 120), background = rgb(230, 230, 230);
+    s.select_font(font);
+    s.set_text_colour(text);
+    s.set_text_background(background);
+    s.text(3, 4, "-12.5");
+    int ink = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const Colour c = s.pixel(x, y);
+            const bool in_cell = x >= 3 && x < 3 + s.text_width("-12.5") && y >= 4 && y < 4 + font.char_height();
+            if (in_cell) {
+                EXPECT_TRUE(c == text || c == background) << x << "," << y;
+            } else {
+                EXPECT_EQ(c, kWhite) << x << "," << y;
+            }
+            ink += c == text;
+        }
+    EXPECT_GT(ink, 10);
+
+    s.fill(kWhite);
+    s.set_text_background_mode(TextBackground::transparent);
+    s.text(3, 4, "8");
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) EXPECT_TRUE(s.pixel(x, y) == text || s.pixel(x, y) == kWhite);
+}
+
+TEST(SurfaceFontTest, CourierNewTakesTheAskedCellSize) {
+    struct Case {
+        int height, width;
+    };
+    for (const Case c : {Case{15, 5}, Case{17, 8}, Case{30, 10}, Case{12, 0}}) {
+        SCOPED_TRACE(std::to_string(c.height) + " x " + std::to_string(c.width));
+        const SurfaceFont font = SurfaceFont::courier_new(c.height, c.width);
+        EXPECT_LE(font.char_height(), c.height);
+        EXPECT_GE(font.char_height(), c.height - 2);
+        if (c.width > 0) {
+            EXPECT_NEAR(font.char_width(), c.width, 1);
+        }
+        EXPECT_EQ(font.text_width("0123456789"), 10 * font.text_width("0"));  // fixed pitch
+    }
+    const SurfaceFont fixed = SurfaceFont::system_fixed();
+    EXPECT_FALSE(fixed.empty());
+    EXPECT_GT(fixed.char_width(), 0);
+    EXPECT_GT(fixed.char_height(), 0);
+}
+
+TEST(SurfaceRowsTest, RowBytesArePaddedToFour) {
+    struct Case {
+        int width, bits, bytes;
+    };
+    const Case cases[] = {{1, 24, 4}, {2, 24, 8}, {3, 24, 12}, {4, 24, 12}, {5, 24, 16}, {1030, 24, 3092},
+                          {1, 8, 4},  {4, 8, 4},  {5, 8, 8},   {1000, 8, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " at " + std::to_string(c.bits));
+        EXPECT_EQ(Surface::dib_row_bytes(c.width, c.bits), c.bytes);
+    }
+}
+
+TEST(SurfaceRowsTest, RowsAreBlueGreenRedOrPaletteIndicesWithZeroPadding) {
+    Surface s;
+    ASSERT_TRUE(s.create_bitmap(3, 2));
+    s.set_pixel(0, 1, rgb(1, 2, 3));
+    s.set_pixel(1, 1, rgb(0, 0, 255));
+    s.set_pixel(2, 1, rgb(255, 0, 0));
+    std::vector<std::uint8_t> row(12, 0xAA);
+    s.dib_row_24(1, row.data());
+    EXPECT_EQ(row, (std::vector<std::uint8_t>{3, 2, 1, 255, 0, 0, 0, 0, 255, 0, 0, 0}));
+    std::vector<std::uint8_t> row8(4, 0xAA);
+    s.dib_row_8(1, row8.data());
+    const auto& palette = Surface::palette_8();
+    auto entry = [&](std::uint8_t i) { return rgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]); };
+    EXPECT_EQ(entry(row8[1]), rgb(0, 0, 255));
+    EXPECT_EQ(entry(row8[2]), rgb(255, 0, 0));
+    EXPECT_EQ(row8[3], 0);
+    s.dib_row_8(0, row8.data());
+    EXPECT_EQ(entry(row8[0]), rgb(255, 255, 255));
+}
+
+TEST(SurfaceRowsTest, EightBitRowsTakeTheNearestPaletteEntry) {
+    const auto& palette = Surface::palette_8();
+    auto distance = [&](Colour c, int i) {
+        const int db = blue_of(c) - palette[4 * i], dg = green_of(c) - palette[4 * i + 1],
+                  dr = red_of(c) - palette[4 * i + 2];
+        return db * db + dg * dg + dr * dr;
+    };
+    for (int r = 0; r < 256; r += 17)
+        for (int g = 0; g < 256; g += 23)
+            for (int b = 0; b < 256; b += 29) {
+                const Colour c = rgb(r, g, b);
+                const int chosen = Surface::palette_index(c);
+                for (int i = 0; i < 256; ++i) ASSERT_LE(distance(c, chosen), distance(c, i)) << r << "," << g << "," << b;
+            }
+    // The program's picture colours: the grey margins and the primaries come out exact.
+    for (Colour c : {rgb(230, 230, 230), rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 255, 0), rgb(255, 255, 255), rgb(0, 0, 0)})
+        EXPECT_EQ(distance(c, Surface::palette_index(c)), 0) << std::hex << c;
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#ifndef VIEW2D_GRAPH_VIEW_H
+#define VIEW2D_GRAPH_VIEW_H
+
+// The graph view: a drawing surface, the mapping from world coordinates (the x and y of
+// the mathematics) to pixels of that surface, and the routines that draw the 2D picture
+// into it. Four instances live for the whole run: the screen view (an off-screen bitmap
+// the size of the screen, copied into the main window on every paint), the printer view,
+// the preview view and the bitmap view of the BMP export.
+//
+// World to pixel: y grows upward, yMax lies at the canvas top and yMin at its bottom, and
+// both axes share one unit length at zoom 1. Pixel values are doubles; callers truncate
+// toward zero (pixel_int). Every routine multiplies the final y pixel by y_scale just
+// before it draws; x is never scaled.
+//
+// The view reads the curve data (g_curves), the typed formula texts and the display
+// settings (g_pi_units, g_grid: the grid steps are process-wide, shared by the views).
+// It reaches its window only through the host hooks below, so the whole picture can be
+// drawn headlessly.
+
+#include <cstdint>
+#include <functional>
+
+#include "formula/flag.h"
+#include "platform/surface.h"
+
+// Window services of the screen view, installed by the main window host. Every hook may
+// be empty: without a window the view draws into its surface and asks for nothing.
+struct GraphViewHost {
+    // Repaint requests in window pixels; `erase` asks for the background to be erased.
+    std::function<void(int left, int top, int right, int bottom, bool erase)> invalidate_rect;
+    std::function<void()> invalidate_window;
+    // A scroll bar's page, range (0 to range_max), position and enabled state.
+    std::function<void(bool vertical, int page, int range_max, bool enabled)> set_scroll_range;
+    std::function<void(bool vertical, int position)> set_scroll_position;
+    std::function<void(bool vertical, int x, int y, int width, int height)> move_scroll_bar;
+    std::function<void(int x, int y, int width, int height)> move_progress_bar;
+    std::function<void(bool shown)> show_progress_bar;
+    std::function<void(int percent)> set_progress;
+    // Lays out the title-page and 3D buttons for the new client size.
+    std::function<void()> layout_buttons;
+    // Lets the toolbar take the new width and returns its height.
+    std::function<int(int width)> toolbar_height_for_width;
+    // The menu states after the selection was cleared.
+    std::function<void()> selection_cleared;
+    // "Erase Integral" follows the integral-shown state.
+    std::function<void(bool shown)> integral_shown_changed;
+    // The 3D set-up after a change of screen resolution in the 3D mode.
+    std::function<void()> setup_three_d;
+};
+
+// The selection rectangle in canvas pixels (a window pixel plus the truncated scroll
+// offset of that axis); x1 = -10 while there is none.
+struct SelectionRect {
+    int x1 = -10, x2 = 0, y1 = 0, y2 = 0;
+};
+
+// The stretch history: up to five (x factor, y factor) pairs, one for the whole process.
+struct StretchHistory {
+    double fx[5] = {};
+    double fy[5] = {};
+    int count = 0;
+    void clear() { count = 0; }
+};
+extern StretchHistory g_stretch_history;
+
+enum class ViewKind : std::uint8_t { screen, printer, preview, bitmap };
+
+// A vertex of a painted-area polygon, kept unrounded until it has been clipped.
+struct PlotPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The curves of the 2D graph, as draw_curve numbers them.
+enum CurveKind : int { kFunctionCurve = 0, kDerivativeCurve = 1, kIntegralCurve = 2, kSecondFunctionCurve = 3 };
+
+// Colours of the 2D picture.
+inline constexpr Colour kFunctionColour = rgb(0, 0, 255);
+inline constexpr Colour kDerivativeColour = rgb(255, 0, 0);
+inline constexpr Colour kIntegralColour = rgb(0, 255, 0);
+inline constexpr Colour kSecondFunctionColour = rgb(128, 0, 255);
+inline constexpr Colour kGridColour = rgb(0, 120, 120);
+inline constexpr Colour kMarginColour = rgb(230, 230, 230);
+inline constexpr Colour kFrameEdgeColour = rgb(180, 180, 180);
+inline constexpr Colour kFrameOuterColour = rgb(200, 200, 200);
+inline constexpr Colour kTextColour = rgb(0, 0, 120);
+inline constexpr Colour kPlotColour = rgb(255, 255, 255);
+inline constexpr Colour kAreaAboveColour = rgb(210, 230, 255);
+inline constexpr Colour kAreaBelowColour = rgb(230, 210, 255);
+inline constexpr Colour kIndefiniteColour = rgb(245, 245, 250);
+inline constexpr Colour kEquationColour = rgb(200, 0, 0);
+inline constexpr Colour kMarkerColour = rgb(0, 0, 254);
+
+// The shared pens of the 2D picture.
+inline const SurfacePen kFunctionPen = solid_pen(kFunctionColour);
+inline const SurfacePen kDerivativePen = solid_pen(kDerivativeColour);
+inline const SurfacePen kIntegralPen = solid_pen(kIntegralColour);
+inline const SurfacePen kSecondFunctionPen = solid_pen(kSecondFunctionColour);
+inline const SurfacePen kGridPen = dotted_pen(kGridColour);
+inline const SurfacePen kMarkerPen = dotted_pen(kMarkerColour);
+
+// Which graph is shown, from the curve data and the screen view (the mode of the program).
+bool function_shown();        // a 2D function has points
+bool second_function_shown();
+bool derivative_shown();
+bool integral_curve_shown();
+bool equation_shown();        // the equation point count is not -1
+
+// The helper shared by the grids: the sum of the largest powers of ten that fit into |a|
+// while more than 1 is left, with the sign of a. whole_part(2.5) = 2, whole_part(3) = 2,
+// whole_part(20) = 20, whole_part(1) = 0. A value that is not finite comes back as it is.
+double whole_part(double a);
+
+// A pixel value truncated toward zero, first limited to the int range so that values far
+// off the surface stay defined.
+int pixel_int(double value);
+
+class GraphView {
+public:
+    explicit GraphView(ViewKind kind);
+    GraphView(const GraphView&) = delete;
+    GraphView& operator=(const GraphView&) = delete;
+
+    // ---- geometry (graph_view.cpp) ----
+    double to_pixel_x(double x) const;
+    double to_pixel_y(double y) const;
+    double to_world_x(double px) const;  // px measured from the plot area's left edge
+    double to_world_y(double py) const;  // py measured from the plot area's top edge
+
+    void setup_new_graph();
+    // 0: reset to the fitted state; 1: the fitted range into y_preview_lo/hi only;
+    // 2: only re-apply the scroll bars; 3: the unlimited data range into y_preview_lo/hi.
+    void fit_y_range(int mode);
+    void on_resize(int width, int height);
+    void create_surface(int screen_width, int screen_height);
+    void recreate_surface(int screen_width, int screen_height);
+    // Frees the surface's bitmap and the fonts (the main window's destroy message, and
+    // before the application object goes away).
+    void destroy_surface();
+    // Copies the visible picture onto the window's surface (or the title picture on the
+    // title page) and fills the square between the scroll bars.
+    void present(Surface& target);
+    void update_label_font();
+    void update_title_font();
+    bool point_in_plot(double x, double y) const;
+    void invalidate_plot(bool vertical_only);
+    void invalidate_window();
+
+    // The scroll bars follow the canvas; the offsets stay inside it.
+    void apply_scroll_bars();
+    void clamp_scroll();
+    bool has_selection() const { return selection.x1 >= 1; }
+    void clear_selection();
+    // The painted area and the integral title line; the Math dialog sets it after an
+    // integral and clears it next to free_integral_curve. The painted range is the
+    // function's points inside the integral limits (the curve data's defined range).
+    void set_integral_shown(std::uint8_t flag);
+    void clear_integral_shown() { set_integral_shown(0); }
+
+    // ---- grid, labels, frame and titles (grid.cpp) ----
+    void compute_visible_extents();
+    // axis 'X' or 'Y' (2D, scale times zoom) or 'x', 'y', 'z' (3D, scale alone); base 1 or pi.
+    void compute_step_candidates(char axis, double base);
+    void choose_automatic_steps(bool use_pi_flags);
+    void choose_automatic_steps_3d();
+    void refresh_grid(bool toggle);
+    void draw_grid();
+    void draw_vertical_grid_line(double x);
+    void draw_horizontal_grid_line(double y);
+    void draw_labels();
+    void draw_x_label(double x);
+    void draw_y_label(double y);
+    void draw_frame();
+    void draw_titles();
+    // The title line of the graph shown ("y = ...", "... = 0", "Z = ..."); its length.
+    int title_text(char* buffer, int size) const;
+
+    // ---- curves and the 2D picture (curves.cpp) ----
+    // The screen view's paint: the whole picture into the surface, then present.
+    void paint_2d(Surface& window);
+    // Steps 2 to 6 of the paint without present: what every view draws.
+    void draw_picture_2d();
+    void draw_curve(const SurfacePen& pen, int kind);
+    // Clips a polygon against the plot area's top edge and its bottom edge (the canvas
+    // bottom when the canvas is lower than the plot area and the axis row lies below it);
+    // `points` needs room for 3 * count vertices, count at most kMaxAreaVertices.
+    int clip_polygon_vertically(PlotPoint* points, int count);
+    void draw_indefinite_areas();
+    void draw_equation_points(int point_size);
+    void draw_markers();
+    void draw_selection_rectangle();
+    void reset_display_order();
+    void advance_progress();
+
+    // ---- fields ----
+    const ViewKind kind;
+    GraphViewHost host;
+
+    Surface surface;          // memDC: all drawing goes here
+    SurfaceFont label_font;   // grid labels; update_label_font
+    SurfaceFont title_font;   // formula titles; update_title_font
+    SurfaceFont oem_font;     // the fixed OEM font selected into the surface at creation
+    int oem_char_width = 0;
+    int oem_char_height = 0;
+    const Surface* title_picture = nullptr;  // shown on the title page (784 by 482)
+
+    double y_scale = 1;
+    std::uint8_t progress_while_drawing = 0;
+    double scroll_x = 0, scroll_y = 0;
+    double canvas_width = 0, canvas_height = 0;
+    double client_width = 0, client_height = 0;
+    int grid_on = 0;
+    std::uint8_t integral_shown = 0;
+    std::uint8_t indefinite_marked = 0;
+    double base_canvas_width = 0;
+    double base_canvas_height = 0;  // also the origin of the flipped y axis
+    double zoom_x = 1, zoom_y = 1;
+    double scale = 1;  // pixels per world unit at zoom 1
+    double vis_x_min = 0, vis_x_max = 0, vis_y_min = 0, vis_y_max = 0;
+    double origin_x = 0, origin_y = 0;
+    double first_grid_x = 0, first_grid_y = 0;
+    double y_min = 0, y_max = 0;
+    double y_preview_lo = 0, y_preview_hi = 0;
+    double margin_x = 0, margin_y = 0;
+    std::uint8_t graph_shown = 0;
+    AtomicFlag computing;  // a computation runs: painting only copies the surface
+    int toolbar_height = 0;
+    std::uint8_t toolbar_shown = 1;
+    int max_ratio = 10;
+    char display_order[5] = {'f', 0, 0, 0, 0};
+    int screen_width_minus_one = 0;
+    int scroll_bar_thickness = 17;  // the platform's scroll bar size, set by the host
+    double initial_drawable_width = 0, initial_drawable_height = 0;
+    bool resized_once = false;
+    std::uint8_t three_d_graph = 0;  // set by the 3D graph while a surface is shown
+
+    // Zoom, selection and mouse state.
+    double zoom_factor = 2;
+    std::uint8_t mouse_mode = 0;  // 0 Move Screen, 1 Select Area
+    SelectionRect selection;
+    std::uint8_t tooltips_on = 1;
+
+    // Position markers of the coordinate information and the Math dialog.
+    double marker_x = 0, marker_y = 0;
+    std::uint8_t mark_xy = 0;  // draw the lines through (marker_x, marker_y)
+    std::uint8_t mark_x = 0;   // draw the vertical line at marker_x only
+
+    // The function's index range of the painted area (set_integral_shown).
+    std::int32_t integral_first = 0, integral_last = -1;
+
+    // Progress of the drawing.
+    std::int64_t progress_counter = 0;
+    std::int64_t progress_total = 0;
+    int progress_last_percent = -1;
+
+    // The first equation point drawn as a single pixel, and the window colour found there.
+    int equation_reference_x = 0, equation_reference_y = 0;
+    bool equation_reference_set = false;
+    Colour equation_colour = kEquationColour;
+
+    static constexpr int kMaxAreaVertices = 512;
+
+private:
+    void paint_area(int plot_width);
+    void fill_area_polygon(int count, bool above, double axis_row, int plot_width);
+    void draw_polyline_points(SurfacePoint* points, int count);
+
+    // Buffers of the painted area, reused by every paint.
+    PlotPoint area_points_[3 * kMaxAreaVertices];
+    PlotPoint clip_scratch_[3 * kMaxAreaVertices];
+    SurfacePoint area_pixels_[3 * kMaxAreaVertices];
+};
+
+extern GraphView g_screen_view;
+extern GraphView g_printer_view;
+extern GraphView g_preview_view;
+extern GraphView g_bitmap_view;
+
+#endif
