@@ -1,12 +1,9 @@
-// Start-up of the program. The main window comes with the shell; until then the program
-// only sets up the application object as the real start-up will.
+// Quorvane, the graphing calculator.
 
-#include <QApplication>
-#include <clocale>
+#include "platform/application.h"
+#include "shell/program.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    // Qt applies the desktop's locale; the program reads and prints numbers in C formats.
-    std::setlocale(LC_NUMERIC, "C");
-    return 0;
+    create_application(argc, argv);
+    return run_program(argc, argv);
 }

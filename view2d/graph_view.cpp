@@ -7,6 +7,7 @@
 #include "analysis/curve_data.h"
 #include "formula/display_settings.h"
 #include "formula/formula_store.h"
+#include "view2d/hit_test.h"
 
 GraphView g_screen_view(ViewKind::screen);
 GraphView g_printer_view(ViewKind::printer);
@@ -150,6 +151,8 @@ void GraphView::fit_y_range(int mode) {
     }
 
     if (mode == 0) {
+        // Every new or changed 2D graph passes here once its worker has ended.
+        if (kind == ViewKind::screen) take_tooltip_formulas();
         zoom_x = zoom_y = 1;
         clear_selection();
         g_stretch_history.clear();

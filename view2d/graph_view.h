@@ -19,9 +19,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "formula/flag.h"
 #include "platform/surface.h"
+
+// The mouse events and scroll codes of the main window (platform/window.h).
+struct Event;
+enum class ScrollCode : std::uint8_t;
 
 // Window services of the screen view, installed by the main window host. Every hook may
 // be empty: without a window the view draws into its surface and asks for nothing.
@@ -46,6 +51,29 @@ struct GraphViewHost {
     std::function<void(bool shown)> integral_shown_changed;
     // The 3D set-up after a change of screen resolution in the 3D mode.
     std::function<void()> setup_three_d;
+
+    // ---- zoom, selection and the mouse ----
+    // The menu states after a selection was made: dragged (false) or Select All (true).
+    std::function<void(bool whole_view)> selection_made;
+    // The zoom menu items and buttons after a zoom step, Restore, Stretch or Undo Stretch.
+    std::function<void()> zoom_changed;
+    // The stretch history got its first pair: "Undo Stretch" becomes available.
+    std::function<void()> undo_stretch_available;
+    // The hand cursor while the canvas is dragged (true), the arrow otherwise.
+    std::function<void(bool hand)> set_hand_cursor;
+    // Draws straight onto the window's client area, outside a paint (the rubber band).
+    std::function<void(const std::function<void(Surface& window)>& draw)> draw_on_window;
+    // Opens a popup of the selection menu table (124) at a client-area point (x, y as the
+    // mouse event gave them): 0 the selection, 1 the selection without Stretch (after
+    // Select All), 2 the 3D selection.
+    std::function<void(int x, int y, int popup)> show_selection_menu;
+    // The Coordinate Information dialog is open.
+    std::function<bool()> coordinate_information_open;
+    // Hands a right-clicked point (plot-window pixels, y below the toolbar) to the
+    // Coordinate Information dialog, which shows its x, y and position markers.
+    std::function<void(int x, int y)> open_coordinate_information_at;
+    // A rotation runs in the 3D full-screen state.
+    std::function<bool()> three_d_full_screen;
 };
 
 // The selection rectangle in canvas pixels (a window pixel plus the truncated scroll
@@ -150,6 +178,7 @@ public:
     void apply_scroll_bars();
     void clamp_scroll();
     bool has_selection() const { return selection.x1 >= 1; }
+    // Drops the selection (x1 = -10) and tells the host; the caller repaints.
     void clear_selection();
     // The painted area and the integral title line; the Math dialog sets it after an
     // integral and clears it next to free_integral_curve. The painted range is the
@@ -191,6 +220,51 @@ public:
     void draw_selection_rectangle();
     void reset_display_order();
     void advance_progress();
+
+    // ---- zoom, stretch and scrolling (zoom_scroll.cpp) ----
+    // One zoom step of an axis by zoom_factor, keeping the centre of the visible part in
+    // place; only while the factor is below the zoom-in limit (above the zoom-out limit).
+    void zoom_in_x();
+    void zoom_in_y();
+    void zoom_out_x();
+    void zoom_out_y();
+    // The zoom commands 40003 to 40008 (40005 and 40008: x, then y).
+    void zoom_command(int command);
+    // Back to zoom 1 at the canvas top-left; keeps the y range and the stretch history.
+    void restore();
+    // Enlarges the selection to fill the plot area and records the factors in the
+    // stretch history; undo_stretch divides the last recorded pair out again.
+    void stretch();
+    void undo_stretch();
+    void scroll_vertical(ScrollCode code, int track_position);
+    void scroll_horizontal(ScrollCode code, int track_position);
+    // Moves the canvas by the mouse's last step (previous to current position).
+    void pan(bool vertical_only);
+
+    // ---- selection and the mouse (selection.cpp) ----
+    // The whole visible plot area (Ctrl+A), in Select Area mode only.
+    void select_all();
+    // Orders the selection's corners so that x1 <= x2 and y1 <= y2.
+    void order_selection();
+    // The main window's mouse move, left button down and up, right button up and wheel;
+    // the event's y is measured from the top of the client area (toolbar included).
+    void on_mouse(const Event& event);
+    // The handlers, in plot-window pixels (y below the toolbar).
+    void on_left_down(int x, int y);
+    void on_mouse_move(int x, int y);
+    void on_left_up();
+    void on_right_up(int x, int y);
+    void on_wheel(int delta);
+
+    // ---- curve and grid tooltips (hit_test.cpp) ----
+    // True with the tooltip text when a curve of the 2D graph or a grid line lies under
+    // the pointer (plot-window pixels, y below the toolbar). Reads the visible extents
+    // and the first grid lines of the last paint.
+    bool hit_test_2d(int mx, int my, std::string& text) const;
+    bool hit_test_grid(int mx, int my, std::string& text) const;
+    // The 2D tooltip as the mouse moves: nothing while tooltips are off, the left button
+    // is held or a computation fills the point arrays; else hit_test_2d.
+    bool curve_tooltip(int mx, int my, std::string& text) const;
 
     // ---- fields ----
     const ViewKind kind;
@@ -239,6 +313,17 @@ public:
     std::uint8_t mouse_mode = 0;  // 0 Move Screen, 1 Select Area
     SelectionRect selection;
     std::uint8_t tooltips_on = 1;
+    std::uint8_t selection_moved = 0;       // a mouse move since the button went down
+    std::uint8_t selection_whole_view = 0;  // the selection came from Select All
+    std::uint8_t left_button_held = 0;
+    // Plot-window pixels of the mouse, for dragging and the wheel.
+    double mouse_x = 0, mouse_y = 0;
+    double previous_mouse_x = 0, previous_mouse_y = 0;
+    // 0 while a 3D picture is drawn (whatever thread draws it): scrolling, dragging and
+    // the wheel wait for it.
+    AtomicFlag interaction_enabled = 1;
+    // Set while the coordinate information handles a clicked point: right clicks wait.
+    AtomicFlag coordinate_point_busy;
 
     // Position markers of the coordinate information and the Math dialog.
     double marker_x = 0, marker_y = 0;
@@ -261,6 +346,10 @@ public:
     static constexpr int kMaxAreaVertices = 512;
 
 private:
+    void zoom_axis(bool vertical, bool in);
+    void scroll_axis(bool vertical, ScrollCode code, int track_position);
+    void draw_rubber_band();
+    void notify_zoom();
     void paint_area(int plot_width);
     void fill_area_polygon(int count, bool above, double axis_row, int plot_width);
     void draw_polyline_points(SurfacePoint* points, int count);

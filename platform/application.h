@@ -1,0 +1,26 @@
+#ifndef PLATFORM_APPLICATION_H
+#define PLATFORM_APPLICATION_H
+
+// The application object and the one message loop of the user-interface thread.
+
+#include <string>
+
+// Creates the application object, sets LC_NUMERIC back to "C" (the toolkit applies the
+// desktop's locale, which would print 1.5 as 1,5 and make strtod stop at the point), marks
+// the calling thread as the user-interface thread and installs the message-box presenter.
+// Call once, first thing in main; the object lives until the program ends.
+void create_application(int& argc, char** argv);
+// The same set-up for an application object made by someone else (test runners).
+void init_platform();
+
+// Runs the message loop until quit_message_loop; returns its exit code.
+int run_message_loop();
+// Ends the message loop (from its own thread) once the current event has been handled.
+void quit_message_loop(int exit_code = 0);
+// Handles the events that are waiting, for at most `milliseconds` (tests).
+void process_events(int milliseconds = 0);
+
+// The help handler the message boxes' Help button calls with the box's help topic.
+void set_message_box_help(void (*open_help)(int topic));
+
+#endif

@@ -1,0 +1,246 @@
+// The help window over Qt Help: the engine reads the compiled help file through a
+// collection kept in the cache directory.
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <utility>
+
+#include "platform/help.h"
+#include "platform/process.h"
+#include "platform/window_host_qt.h"
+
+namespace {
+
+HelpViewer& viewer() {
+    static HelpViewer installed;
+    return installed;
+}
+
+std::string& file_path() {
+    static std::string path;
+    return path;
+}
+
+// The page browser: pages come out of the help file.
+class HelpBrowser : public QTextBrowser {
+public:
+    explicit HelpBrowser(QHelpEngine* engine) : engine_(engine) { setOpenExternalLinks(false); }
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (name.scheme() == "qthelp") return engine_->fileData(name);
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QHelpEngine* engine_;
+};
+
+class HelpWindow : public QWidget {
+public:
+    // One window for the run; made again only when the help file's path changed. It is
+    // never deleted at the end: widgets must not outlive the application object.
+    static HelpWindow* open() {
+        HelpWindow*& window = made();
+        if (window && window->help_file_ == QString::fromStdString(help_file_path())) return window;
+        if (current() == window) current() = nullptr;
+        delete window;
+        window = new HelpWindow;
+        if (!window->ready_) {
+            delete window;
+            window = nullptr;
+        }
+        return window;
+    }
+
+    static HelpWindow*& made() {
+        static HelpWindow* window = nullptr;
+        return window;
+    }
+
+    static HelpWindow*& current() {
+        static HelpWindow* shown = nullptr;
+        return shown;
+    }
+
+    void show_page(const QString& page) {
+        QUrl url("qthelp://" + namespace_ + "/doc/" + page);
+        browser_->setSource(url);
+        sync_contents();
+        show();
+        raise();
+        activateWindow();
+        current() = this;
+    }
+
+    QString page_title() const { return browser_->documentTitle(); }
+
+    QString page() const {
+        QUrl url = browser_->source();
+        QString name = url.fileName();
+        if (url.hasFragment()) name += "#" + url.fragment();
+        return name;
+    }
+
+private:
+    HelpWindow() {
+        help_file_ = QString::fromStdString(help_file_path());
+        if (!QFileInfo(help_file_).isReadable()) return;
+        QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (cache.isEmpty()) cache = QDir::tempPath();
+        QDir().mkpath(cache);
+        engine_ = new QHelpEngine(cache + "/QuorvaneHelp.qhc", this);
+        engine_->setReadOnly(false);
+        if (!engine_->setupData()) return;
+        namespace_ = QHelpEngineCore::namespaceName(help_file_);
+        if (namespace_.isEmpty()) return;
+        // Register the file afresh, so a rebuilt or moved help file is the one shown.
+        if (engine_->registeredDocumentations().contains(namespace_)) engine_->unregisterDocumentation(namespace_);
+        if (!engine_->registerDocumentation(help_file_)) return;
+        engine_->setupData();
+        build();
+        engine_->searchEngine()->reindexDocumentation();
+        ready_ = true;
+    }
+
+    void build() {
+        setWindowTitle("Quorvane Help");
+        setObjectName("DezIviro");
+        resize(900, 650);
+        browser_ = new HelpBrowser(engine_);
+
+        auto* panes = new QTabWidget;
+        panes->setTabPosition(QTabWidget::North);
+        panes->addTab(engine_->contentWidget(), "Contents");
+        panes->addTab(engine_->indexWidget(), "Index");
+        auto* search = new QWidget;
+        auto* search_layout = new QVBoxLayout(search);
+        search_layout->setContentsMargins(2, 2, 2, 2);
+        search_layout->addWidget(engine_->searchEngine()->queryWidget());
+        search_layout->addWidget(engine_->searchEngine()->resultWidget(), 1);
+        panes->addTab(search, "Search");
+        panes_ = panes;
+
+        auto* splitter = new QSplitter;
+        splitter->addWidget(panes);
+        splitter->addWidget(browser_);
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({150, 750});
+
+        auto* tools = new QToolBar;
+        QAction* expand = tools->addAction("Hide");
+        QObject::connect(expand, &QAction::triggered, this, [this, expand] {
+            panes_->setVisible(!panes_->isVisible());
+            expand->setText(panes_->isVisible() ? "Hide" : "Show");
+        });
+        QAction* back = tools->addAction("Back");
+        QObject::connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
+        QObject::connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+        QAction* forward = tools->addAction("Forward");
+        QObject::connect(forward, &QAction::triggered, browser_, &QTextBrowser::forward);
+        QObject::connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        QAction* print = tools->addAction("Print");
+        QObject::connect(print, &QAction::triggered, this, [this] {
+            QPrinter printer;
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() == QDialog::Accepted) browser_->print(&printer);
+        });
+
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(tools);
+        layout->addWidget(splitter, 1);
+
+        QObject::connect(engine_->contentWidget(), &QHelpContentWidget::linkActivated, browser_,
+                         [this](const QUrl& url) { browser_->setSource(url); });
+        QObject::connect(engine_->indexWidget(), &QHelpIndexWidget::documentActivated, browser_,
+                         [this](const QHelpLink& link, const QString&) { browser_->setSource(link.url); });
+        QObject::connect(engine_->indexWidget(), &QHelpIndexWidget::documentsActivated, browser_,
+                         [this](const QList<QHelpLink>& links, const QString&) {
+                             if (!links.isEmpty()) browser_->setSource(links.first().url);
+                         });
+        QHelpSearchEngine* searching = engine_->searchEngine();
+        QObject::connect(searching->queryWidget(), &QHelpSearchQueryWidget::search, searching,
+                         [searching] { searching->search(searching->queryWidget()->searchInput()); });
+        QObject::connect(searching->resultWidget(), &QHelpSearchResultWidget::requestShowLink, browser_,
+                         [this](const QUrl& url) { browser_->setSource(url); });
+        QObject::connect(browser_, &QTextBrowser::sourceChanged, this, [this] { sync_contents(); });
+        QObject::connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+            engine_->contentWidget()->expandToDepth(0);  // the topics under the contents page
+            sync_contents();
+        });
+    }
+
+    // The contents pane marks the page shown.
+    void sync_contents() {
+        QUrl url = browser_->source();
+        url.setFragment(QString());
+        QModelIndex index = engine_->contentWidget()->indexOf(url);
+        if (index.isValid()) engine_->contentWidget()->setCurrentIndex(index);
+    }
+
+    QString help_file_;
+    QString namespace_;
+    QHelpEngine* engine_ = nullptr;
+    HelpBrowser* browser_ = nullptr;
+    QWidget* panes_ = nullptr;
+    bool ready_ = false;
+};
+
+}  // namespace
+
+std::string help_file_path() {
+    if (!file_path().empty()) return file_path();
+    return program_directory() + "/QuorvaneHelp.qch";
+}
+
+void set_help_file_path(std::string path) { file_path() = std::move(path); }
+
+bool show_help_page(std::string_view page) {
+    if (viewer()) return viewer()(page);
+    HelpWindow* window = HelpWindow::open();
+    if (!window) return false;
+    window->show_page(to_qt(page));
+    return true;
+}
+
+std::string help_window_page() {
+    HelpWindow* window = HelpWindow::current();
+    return window && window->isVisible() ? from_qt(window->page()) : std::string();
+}
+
+std::string help_window_page_title() {
+    HelpWindow* window = HelpWindow::current();
+    return window && window->isVisible() ? from_qt(window->page_title()) : std::string();
+}
+
+bool help_window_open() {
+    HelpWindow* window = HelpWindow::current();
+    return window && window->isVisible();
+}
+
+void close_help_window() {
+    if (HelpWindow* window = HelpWindow::current()) window->hide();
+}
+
+void set_help_viewer(HelpViewer installed) { viewer() = std::move(installed); }

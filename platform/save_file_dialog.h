@@ -1,0 +1,26 @@
+#ifndef PLATFORM_SAVE_FILE_DIALOG_H
+#define PLATFORM_SAVE_FILE_DIALOG_H
+
+// The desktop's save-file dialog.
+
+#include <functional>
+#include <string>
+
+#include "platform/window.h"
+
+struct SaveFileRequest {
+    Window* owner = nullptr;
+    std::string title;           // "" for the desktop's own
+    std::string initial_name;    // a name or a path, e.g. "Graph.bmp"
+    std::string filter;          // e.g. "Bitmap Files (*.bmp)"
+    std::string default_suffix;  // added to a name typed without one, e.g. "bmp"
+};
+
+// Asks for the name of a file to write (asking before replacing an existing one); returns
+// the chosen path, "" when cancelled.
+std::string ask_save_file_name(const SaveFileRequest& request);
+
+// Tests: the responder answers instead of the user; an empty function removes it.
+void set_save_file_responder(std::function<std::string(const SaveFileRequest&)> responder);
+
+#endif

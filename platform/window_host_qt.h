@@ -1,0 +1,141 @@
+#ifndef PLATFORM_WINDOW_HOST_QT_H
+#define PLATFORM_WINDOW_HOST_QT_H
+
+// The inside of a window host, shared by the platform layer's own _qt.cpp files (windows,
+// dialogs, menus, the toolbar, hooks). Nothing outside platform/ includes this.
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRect>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+class QAbstractButton;
+class QKeyEvent;
+class QAbstractSlider;
+
+struct ControlRecord {
+    QPointer<QWidget> widget;
+    ControlKind kind = ControlKind::static_text;
+    int buddy_of = 0;  // an edit box that is the text of this up-down
+};
+
+struct Window::Host {
+    explicit Host(std::string procedure_name);
+    ~Host();
+
+    Window window{this};
+    WindowHandle handle;
+    std::string name;
+    Procedure procedure;
+    int template_number = 0;
+    std::intptr_t parameter = 0;
+    void* user_data = nullptr;
+    bool dialog = false;
+    bool modal = false;
+    bool destroying = false;
+    bool ended = false;          // end_dialog was called on a modal dialog
+    std::intptr_t result = 0;    // of a modal dialog
+
+    QPointer<QWidget> top;     // the top-level widget (or the embedded page of a tab)
+    QPointer<QWidget> client;  // where controls live and client coordinates start
+    std::map<int, ControlRecord> controls;
+    std::map<int, ControlRecord> buddies;  // edit numbers that stand for an up-down's text
+    std::map<int, QTimer*> timers;
+    int quiet = 0;  // above 0 while the program itself changes a control: no notifications
+
+    // The client area's pixels as last painted (frame windows).
+    QImage backing;
+    QRect erase_pending;
+    std::map<int, QImage> canvas_backing;  // the pixels of each canvas control
+
+    // Menu bar and accelerators of a frame window.
+    QMenuBar* menu_bar = nullptr;
+    std::vector<QMenu*> top_menus;           // by position; nullptr for a top-level command
+    std::vector<QAction*> top_actions;       // by position
+    std::map<int, QAction*> menu_items;      // by command
+    std::map<int, std::string> accelerator_keys;  // command -> key text (tests)
+    std::vector<QShortcut*> shortcuts;
+
+    // The toolbar of a frame window.
+    QToolBar* toolbar = nullptr;
+    std::vector<int> toolbar_entries;  // commands in order, 0 for a separator
+    std::map<int, QAction*> toolbar_actions;
+    std::map<int, bool> toolbar_checks;
+
+    // Runs the procedure under the guard; returns 0 once the window is being torn down.
+    std::intptr_t deliver(const Event& event);
+    std::intptr_t deliver_command(int id, Notification code, int value = 0);
+    std::intptr_t deliver_notify(int id, Notification code, int value, std::intptr_t wparam = 0);
+
+    QWidget* control(int id) const;
+    ControlKind kind(int id) const;
+    void add_control(int id, QWidget* widget, ControlKind kind);
+    // Finds the controls of a template by their `id` property and wires their signals.
+    void adopt_template_controls();
+    // The number of the control a widget belongs to (a widget or one of its parents), 0 none.
+    int control_of(const QWidget* widget) const;
+
+    // Tears the window down: the destroy event, timers, the registry; the widget is deleted
+    // once control returns to the event loop.
+    void tear_down();
+};
+
+// A window's host as its widgets' signals, filters and event handlers reach it: through
+// its handle. Once the window has gone (while its widgets are still being deleted), the
+// reference finds an inert host that ignores everything, so no signal touches a host
+// that is gone.
+class HostRef {
+public:
+    HostRef() = default;  // refers to no window
+    explicit HostRef(Window::Host* host);
+    Window::Host* operator->() const { return get(); }
+    Window::Host* get() const;
+    WindowHandle handle() const { return handle_; }
+    // True while the window exists.
+    explicit operator bool() const;
+
+private:
+    WindowHandle handle_;
+};
+
+// The host of a widget (the widget itself or the window it lies in), nullptr when none.
+Window::Host* host_of_widget(const QWidget* widget);
+// Registers a new host and gives it its handle.
+void register_host(Window::Host* host);
+
+// Makes the object posted messages go to; called once by the start-up.
+void ensure_message_dispatcher();
+
+// Qt strings from the program's UTF-8 and back.
+QString to_qt(std::string_view text);
+std::string from_qt(const QString& text);
+
+// The program's key number of a toolkit key event (Key constants), and the buttons and
+// modifiers of the event as Buttons flags.
+int key_of(const QKeyEvent* event);
+int modifiers_of(const QKeyEvent* event);
+
+// A button of a frame or dialog that was made by the platform layer and sends `command`.
+void wire_button(Window::Host* host, QAbstractButton* button, int id);
+void wire_slider(Window::Host* host, QAbstractSlider* slider, int id);
+
+// Loads a bitmap resource (resources/bitmaps/<number>_<name>.svg|png|xpm) at its own size
+// or scaled to the given one. Null when there is none.
+QImage load_bitmap_resource(int number, QSize size = QSize());
+// The path of a resource file "<folder>/<number>_*" in the program's resources, "" none.
+QString resource_path(const char* folder, int number);
+
+#endif

@@ -1,0 +1,59 @@
+#include "shell/help.h"
+
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/network.h"
+#include "platform/process.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+
+std::string help_page_name(int topic, const char* anchor) {
+    std::string page = "file" + std::to_string(topic) + ".htm";
+    if (anchor && *anchor) {
+        page += '#';
+        page += anchor;
+    }
+    return page;
+}
+
+void show_help_page_or_ask(const std::string& page) {
+    if (show_help_page(page)) return;
+    BoxResult answer = show_message_box(
+        "TO VIEW HELP, YOU MUST HAVE <QuorvaneHelp.chm>\n IN THE SAME DIRECTORY AS <Quorvane.exe>\n"
+        "CLICK 'YES' IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE",
+        "ERROR", BoxIcon::warning, BoxButtons::yes_no);
+    if (answer == BoxResult::yes) open_web_page();
+}
+
+void show_help(int topic, const char* anchor) { show_help_page_or_ask(help_page_name(topic, anchor)); }
+
+void open_web_page() {
+    if (!internet_connection_available()) {
+        MessageBoxRequest request;
+        request.text = "INTERNET CONNECTION IS NOT ESTABLISHED";
+        request.caption = "ERROR";
+        request.icon = BoxIcon::warning;
+        request.owner = g_main.window;
+        show_message_box(request);
+        return;
+    }
+    // The desktop's usual opener shows the page in whatever browser the user chose; the
+    // others stand in where there is none. The address goes as an argument, never through
+    // a shell.
+    for (const char* opener : kBrowserOpeners) {
+        std::vector<std::string> arguments;
+        if (std::string(opener) == "gio") arguments.push_back("open");
+        arguments.push_back(kMakerWebPage);
+        // Started, or there but failing (which is not reported): either ends the search.
+        if (start_program(opener, arguments) != StartResult::not_found) return;
+    }
+    show_message_box("UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
+}
+
+void start_calculator() {
+    for (const char* calculator : kCalculators) {
+        StartResult result = start_program(calculator, {});
+        if (result != StartResult::not_found) return;  // started, or failed silently
+    }
+    show_message_box("UNABLE TO FIND CALCULATOR PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
+}

@@ -1,0 +1,169 @@
+#include "shell/main_window.h"
+
+#include "analysis/curve_data.h"
+#include "history/entries_file.h"
+#include "history/entry_history.h"
+#include "platform/application.h"
+#include "platform/cursor.h"
+#include "platform/frame_window.h"
+#include "platform/menu.h"
+#include "platform/mouse_hook.h"
+#include "platform/screen.h"
+#include "platform/toolbar.h"
+#include "shell/commands.h"
+#include "shell/help.h"
+#include "shell/later_features.h"
+#include "shell/mode_states.h"
+#include "shell/title_page.h"
+#include "view2d/graph_view.h"
+
+MainWindow g_main;
+
+namespace {
+
+int bar_of(bool vertical) { return vertical ? kVerticalScrollBar : kHorizontalScrollBar; }
+
+// The screen view reaches its window through these.
+void install_view_host() {
+    GraphViewHost& host = g_screen_view.host;
+    host.invalidate_rect = [](int left, int top, int right, int bottom, bool erase) {
+        g_main.window->invalidate({left, top, right - left, bottom - top}, erase);
+    };
+    host.invalidate_window = [] { g_main.window->invalidate(); };
+    host.set_scroll_range = [](bool vertical, int page, int range_max, bool enabled) {
+        const GraphView& view = g_screen_view;
+        int position = pixel_int(vertical ? view.scroll_y : view.scroll_x);
+        g_main.window->set_scroll_bar(bar_of(vertical), 0, range_max, page, position);
+        g_main.window->enable(bar_of(vertical), enabled);
+    };
+    host.set_scroll_position = [](bool vertical, int position) { g_main.window->set_position(bar_of(vertical), position); };
+    host.move_scroll_bar = [](bool vertical, int x, int y, int width, int height) {
+        g_main.window->move_control(bar_of(vertical), {x, y, width, height});
+    };
+    host.move_progress_bar = [](int x, int y, int width, int height) {
+        g_main.window->move_control(kProgressBar, {x, y, width, height});
+    };
+    host.show_progress_bar = [](bool shown) { g_main.window->show(kProgressBar, shown); };
+    host.set_progress = [](int percent) { g_main.window->set_position(kProgressBar, percent); };
+    host.layout_buttons = layout_buttons;
+    host.toolbar_height_for_width = [](int) {
+        toolbar_fit_width(*g_main.window);
+        return toolbar_height(*g_main.window);
+    };
+    host.selection_cleared = state_selection_cleared;
+    host.integral_shown_changed = [](bool shown) { menu_enable(*g_main.window, Command::erase_integral, shown); };
+    host.setup_three_d = setup_three_d_view;
+    host.selection_made = state_selection_made;
+    host.zoom_changed = state_zoom;
+    host.undo_stretch_available = [] { menu_enable(*g_main.window, Command::undo_stretch, true); };
+    host.set_hand_cursor = [](bool hand) { set_cursor(hand ? CursorShape::hand : CursorShape::arrow); };
+    host.draw_on_window = [](const std::function<void(Surface&)>& draw) { g_main.window->draw_now(draw); };
+    host.show_selection_menu = [](int x, int y, int popup) {
+        g_main.window->client_to_screen(x, y);
+        show_popup_menu(*g_main.window, kSelectionMenu, popup, x, y);
+    };
+    host.coordinate_information_open = [] { return find_window(g_main.coordinate_information) != nullptr; };
+    host.open_coordinate_information_at = open_coordinate_information_at;
+    host.three_d_full_screen = three_d_full_screen;
+}
+
+void on_create(Window& w) {
+    g_main.window = &w;
+    GraphView& view = g_screen_view;
+    view.scroll_bar_thickness = scroll_bar_width();
+    view.create_surface(screen_width(), screen_height());
+    create_toolbar(w, kToolbarTable);
+    view.toolbar_shown = 1;
+    view.toolbar_height = toolbar_height(w);
+    state_title_page();
+    // Nothing is unsaved before the first new entry; the history tells when there is.
+    menu_enable(w, Command::save_new_entries, false);
+    g_history.unsaved_changes_listener = [](bool unsaved) {
+        if (g_main.window) menu_enable(*g_main.window, Command::save_new_entries, unsaved);
+    };
+}
+
+void on_destroy() {
+    remove_mouse_hook(g_main.mouse_hook);
+    remove_mouse_hook(g_main.tracking_hook);
+    g_main.mouse_hook = g_main.tracking_hook = 0;
+    g_history.unsaved_changes_listener = nullptr;
+    g_curves.function.clear();
+    g_curves.function_count = 0;
+    g_screen_view.destroy_surface();
+    g_screen_view.title_picture = nullptr;
+    g_main.title_picture.release();
+    g_main.graph_tooltip.reset();
+    g_main.button_tooltip.reset();
+    g_main.window = nullptr;
+    quit_message_loop(0);
+}
+
+// Minimizing and leaving the maximized state are refused in the 3D full-screen state; on
+// the title page the window stays maximized while it is the active one (a double click on
+// the caption comes as a restore too).
+std::intptr_t on_system_command(Window& w, SystemCommand command) {
+    if (command == SystemCommand::minimize && three_d_full_screen()) return 1;
+    if (command == SystemCommand::restore && three_d_full_screen()) return 1;  // a double click on the caption
+    if (command == SystemCommand::restore && current_mode() == Mode::title_page && w.is_active()) return 1;
+    return 0;
+}
+
+}  // namespace
+
+std::intptr_t main_window_procedure(Window& w, const Event& e) {
+    GraphView& view = g_screen_view;
+    switch (e.kind) {
+        case EventKind::init: on_create(w); return 0;
+        case EventKind::display_change: view.recreate_surface(screen_width(), screen_height()); return 0;
+        case EventKind::destroy: on_destroy(); return 0;
+        case EventKind::size: view.on_resize(e.width, e.height); return 0;
+        case EventKind::set_focus:
+            if (function_shown() || equation_shown()) {
+                w.show(kProgressBar, true);
+                view.progress_while_drawing = 1;
+            }
+            w.invalidate();
+            return 0;
+        case EventKind::paint:
+            if (current_mode() == Mode::three_d) paint_3d(*e.surface);
+            else view.paint_2d(*e.surface);
+            return 0;
+        case EventKind::close: quit_program(); return 1;
+        case EventKind::tooltip_text: *e.reply = toolbar_text(e.id); return 0;
+        case EventKind::context_menu: {
+            std::string page = button_help_page(e.id);
+            if (!page.empty()) show_help_page_or_ask(page);
+            return 0;
+        }
+        case EventKind::command: on_command(e.id); return 0;
+        case EventKind::scroll:
+            if (!graph_present() || e.scroll == ScrollCode::end_scroll) return 0;
+            scroll_graph(e.id == kVerticalScrollBar, e.scroll, e.value);
+            return 0;
+        case EventKind::mouse_move:
+        case EventKind::left_down:
+        case EventKind::left_up:
+        case EventKind::right_up:
+        case EventKind::wheel: graph_mouse(e); return 0;
+        case EventKind::system_command: return on_system_command(w, e.system);
+        default: return 0;
+    }
+}
+
+bool create_main_window() {
+    install_view_host();
+    FrameWindowSpec spec;
+    spec.title = "QUORVANE";
+    spec.procedure = main_window_procedure;
+    spec.procedure_name = "Main Window Procedure";
+    spec.menu = kMainMenu;
+    spec.accelerators = kAcceleratorTable;
+    spec.icon = kProgramIcon;
+    return create_frame_window(spec) != nullptr;
+}
+
+void quit_program() {
+    save_entries(g_history, SaveMode::ask);
+    if (g_main.window) g_main.window->destroy();
+}

@@ -1,0 +1,168 @@
+// Help pages, the web page's three outcomes and the calculator's two, with the boxes and
+// the programs started recorded instead of shown and run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/network.h"
+#include "platform/process.h"
+#include "shell/help.h"
+#include "shell/settings.h"
+
+namespace {
+
+struct Started {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_program_starter([this](const std::string& program, const std::vector<std::string>& arguments) {
+            attempts.push_back(program);
+            for (const std::string& present : installed) {
+                if (present == program) {
+                    started.push_back({program, arguments});
+                    return StartResult::started;
+                }
+            }
+            return StartResult::not_found;
+        });
+        set_connection_query([this] { return connected; });
+        set_help_viewer([this](std::string_view page) {
+            pages.emplace_back(page);
+            return help_file_present;
+        });
+    }
+    void TearDown() override {
+        set_program_starter({});
+        set_connection_query({});
+        set_help_viewer({});
+    }
+
+    RecordingResponder boxes;
+    std::vector<std::string> installed;
+    std::vector<std::string> attempts;
+    std::vector<Started> started;
+    std::vector<std::string> pages;
+    bool connected = true;
+    bool help_file_present = true;
+};
+
+TEST_F(HelpTest, PageNames) {
+    EXPECT_EQ(help_page_name(16), "file16.htm");
+    EXPECT_EQ(help_page_name(29, "switch"), "file29.htm#switch");
+    EXPECT_EQ(help_page_name(19, "logbase"), "file19.htm#logbase");
+    EXPECT_EQ(help_page_name(7, ""), "file7.htm");
+}
+
+TEST_F(HelpTest, AMissingHelpFileOffersTheDownload) {
+    show_help(16);
+    EXPECT_EQ(pages, (std::vector<std::string>{"file16.htm"}));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    help_file_present = false;
+    boxes.answer(BoxResult::no);
+    show_help(29, "switch");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const MessageBoxRequest& question = boxes.boxes()[0];
+    EXPECT_EQ(question.text,
+              "TO VIEW HELP, YOU MUST HAVE <QuorvaneHelp.chm>\n IN THE SAME DIRECTORY AS <Quorvane.exe>\n"
+              "CLICK 'YES' IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE");
+    EXPECT_EQ(question.caption, "ERROR");
+    EXPECT_EQ(question.icon, BoxIcon::warning);
+    EXPECT_EQ(question.buttons, BoxButtons::yes_no);
+    EXPECT_EQ(question.owner, nullptr);
+    EXPECT_TRUE(attempts.empty());  // No: nothing more
+
+    installed = {"xdg-open"};
+    boxes.answer(BoxResult::yes);
+    show_help(16);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{kMakerWebPage}));
+}
+
+TEST_F(HelpTest, TheWebPageHasThreeOutcomes) {
+    // No connection: the message, and nothing is started.
+    connected = false;
+    installed = {"xdg-open"};
+    open_web_page();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "INTERNET CONNECTION IS NOT ESTABLISHED");
+    EXPECT_EQ(boxes.boxes()[0].caption, "ERROR");
+    EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
+    EXPECT_TRUE(attempts.empty());
+
+    // Started through the first opener there is, with the address as its one argument.
+    connected = true;
+    boxes.clear();
+    installed = {"sensible-browser", "firefox"};
+    open_web_page();
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, "sensible-browser");
+    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{kMakerWebPage}));
+    EXPECT_EQ(attempts, (std::vector<std::string>{"xdg-open", "gio", "sensible-browser"}));
+
+    // No browser at all.
+    installed.clear();
+    open_web_page();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC");
+    EXPECT_EQ(boxes.boxes()[0].caption, "");
+    EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
+}
+
+TEST_F(HelpTest, TheCalculatorIsTheFirstOneFound) {
+    installed = {"galculator", "xcalc"};
+    start_calculator();
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, "galculator");
+    EXPECT_TRUE(started[0].arguments.empty());
+
+    installed.clear();
+    start_calculator();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "UNABLE TO FIND CALCULATOR PROGRAM ON YOU PC");
+    EXPECT_EQ(boxes.boxes()[0].caption, "");
+    EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
+
+    // A calculator that is there but fails to start is not reported.
+    set_program_starter([](const std::string&, const std::vector<std::string>&) { return StartResult::failed; });
+    boxes.clear();
+    start_calculator();
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The compiled help file beside the program: every topic the program asks for opens in
+// the help window, at its anchor.
+TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
+    ASSERT_TRUE(show_help_page("file16.htm"));
+    EXPECT_TRUE(help_window_open());
+    EXPECT_EQ(help_window_page(), "file16.htm");
+    const int topics[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    for (int topic : topics) {
+        SCOPED_TRACE(topic);
+        ASSERT_TRUE(show_help_page(help_page_name(topic)));
+        EXPECT_EQ(help_window_page(), help_page_name(topic));
+        EXPECT_FALSE(help_window_page_title().empty());  // the page is there, not just asked for
+    }
+    EXPECT_EQ(help_window_page_title(), "Mouse modes");
+    ASSERT_TRUE(show_help_page("file29.htm#switch"));
+    EXPECT_EQ(help_window_page(), "file29.htm#switch");
+    close_help_window();
+    EXPECT_FALSE(help_window_open());
+
+    std::string real = help_file_path();
+    set_help_file_path("/nonexistent/QuorvaneHelp.qch");
+    EXPECT_FALSE(show_help_page("file16.htm"));
+    set_help_file_path(real);
+}
+
+}  // namespace
