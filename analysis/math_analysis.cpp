@@ -1,6 +1,7 @@
 #include "analysis/math_analysis.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "formula/c_format.h"

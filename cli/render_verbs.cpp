@@ -15,6 +15,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
+#include "analysis/math_analysis.h"
 #include "cli/cli_verbs.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
@@ -121,43 +122,10 @@ bool sample(FormulaStore& store, CurveData& curves, bool second) {
     return done;
 }
 
-// The Math dialog's check before an integral: defined at both limits, and no undefined
-// point or jump from the sample before the first inside [a, b] to the sample after the
-// last inside.
-bool integrable(FormulaStore& store, const CurveData& curves, double a, double b) {
-    FormulaSlot& slot = store.slot(SlotId::first_function);
-    store.evaluate(a, &slot);
-    if (store.indefinite) return false;
-    store.evaluate(b, &slot);
-    if (store.indefinite) return false;
-    const CurvePoint* p = curves.function.data();
-    const int n = curves.function_count;
-    const int first = static_cast<int>(std::partition_point(p, p + n, [a](const CurvePoint& q) { return q.x <= a; }) - p);
-    const int last = static_cast<int>(std::partition_point(p, p + n, [b](const CurvePoint& q) { return q.x < b; }) - p) - 1;
-    for (int i = std::max(first - 1, 0); i <= std::min(last + 1, n - 1); ++i)
-        if (p[i].undefined || p[i].jump) return false;
-    return true;
-}
-
-// The quick stage of the Math dialog's integral (the trapezoids of the samples, closed at
-// a and b) and its title line "S(%g, %g) = %18.15f".
+// The quick stage of the Math dialog's integral and its title line on the graph.
 void write_integral_title(FormulaStore& store, CurveData& curves, double a, double b) {
-    FormulaSlot& slot = store.slot(SlotId::first_function);
-    const CurvePoint* p = curves.function.data();
-    const int n = curves.function_count;
-    const int s = static_cast<int>(std::partition_point(p, p + n, [a](const CurvePoint& q) { return q.x < a; }) - p);
-    const int e = static_cast<int>(std::partition_point(p, p + n, [b](const CurvePoint& q) { return q.x <= b; }) - p) - 1;
-    double sum = 0;
-    if (s < n && e >= s) {
-        sum = (store.evaluate(a, &slot) + p[s].y) * (p[s].x - a) / 2;
-        for (int i = s + 1; i <= e; ++i) sum += (p[i - 1].y + p[i].y) * (p[i].x - p[i - 1].x) / 2;
-        sum += (p[e].y + store.evaluate(b, &slot)) * (b - p[e].x) / 2;
-    }
-    char lower[32] = {}, upper[32] = {}, value[400] = {};
-    *std::to_chars(lower, lower + 31, a, std::chars_format::general, 6).ptr = '\0';
-    *std::to_chars(upper, upper + 31, b, std::chars_format::general, 6).ptr = '\0';
-    format_fixed(value, sizeof value, sum, 15);
-    std::snprintf(curves.integral_title, sizeof curves.integral_title, "S(%s, %s) = %18s", lower, upper, value);
+    QuickIntegral quick = quick_integral(store, curves, a, b);
+    format_integral_label(curves.integral_title, sizeof curves.integral_title, a, b, quick.value);
 }
 
 // The headless application the fonts need; the numbers stay in the C locale.
@@ -236,7 +204,7 @@ int verb_render2d(const CliArgs& args) {
         if (!read_number_box(store, request.upper.c_str(), b)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
         if (b < x_begin || b > x_end) return fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
         if (b <= a) return fail("X_END MUST BE GREATER THAN X_BEGIN");
-        if (!integrable(store, curves, a, b))
+        if (!interval_integrable(store, curves, a, b))
             return fail("INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
         curves.defined_begin = a;
         curves.defined_end = b;
