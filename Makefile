@@ -27,6 +27,9 @@ build: configure
 run: build
 	cd $(BUILD_DIR) && ./quorvane
 
+# ThreadSanitizer skips the races it reports inside Qt's and GLib's own locks.
+export TSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=0
+
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
