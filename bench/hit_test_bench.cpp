@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -22,19 +24,8 @@ constexpr int kWidth = 1920, kHeight = 1080;
 // needs no surface and no fonts (and so no application object).
 GraphView& prepared_view(const char* formula, double x0, double x1, bool with_derivative) {
     static GraphView view(ViewKind::screen);
-    char text[kMaxTypedLength + 1];
-    std::strcpy(text, formula);
-    if (!g_formula.validate(text, ValidationMode::function)) return view;
-    g_formula.compile(SlotId::first_function);
-    std::strcpy(g_first_function_text, formula);
     g_curves = CurveData{};
-    g_curves.x_begin = x0;
-    g_curves.x_end = x1;
-    allocate_curve_arrays(g_curves, 400000);
-    g_second_function_flag = 0;
-    g_formula.stop = 0;
-    sample_curve(g_formula, g_curves, ProgressSink{});
-    reset_view_state_after_sampling();
+    if (!sample_first_function(formula, x0, x1, 400000)) return view;
     if (with_derivative) {
         AtomicFlag running = 1;
         build_derivative_curve(g_formula, g_curves, ProgressSink{}, running);

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -18,35 +20,11 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-// The application object the fonts need. It stays until the process ends: the runner's
-// main is not ours, and an application object destroyed among the exit handlers would
-// outlive the toolkit's own globals.
-void start_application() {
-    static QGuiApplication* app = nullptr;
-    if (app != nullptr) return;
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorvane-bench";
-    static char* argv[] = {name, nullptr};
-    app = new QGuiApplication(argc, argv);
-}
-
 // Samples the formula with 400000 samples and lets the screen view take it.
 bool prepare(const char* formula, double x0, double x1) {
     start_application();
-    char text[kMaxTypedLength + 1];
-    std::strcpy(text, formula);
-    if (!g_formula.validate(text, ValidationMode::function)) return false;
-    g_formula.compile(SlotId::first_function);
-    std::strcpy(g_first_function_text, formula);
     g_curves = CurveData{};
-    g_curves.x_begin = x0;
-    g_curves.x_end = x1;
-    allocate_curve_arrays(g_curves, 400000);
-    g_second_function_flag = 0;
-    g_formula.stop = 0;
-    sample_curve(g_formula, g_curves, ProgressSink{});
-    reset_view_state_after_sampling();
+    if (!sample_first_function(formula, x0, x1, 400000)) return false;
 
     GraphView& view = g_screen_view;
     const int t = view.scroll_bar_thickness;

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -19,16 +21,6 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-void start_application() {
-    static QGuiApplication* app = nullptr;
-    if (app != nullptr) return;
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorvane-bench";
-    static char* argv[] = {name, nullptr};
-    app = new QGuiApplication(argc, argv);
-}
-
 void ok_to_painted_graph(benchmark::State& state, const char* formula, double x0, double x1) {
     start_application();
     GraphView& view = g_screen_view;
@@ -39,21 +31,10 @@ void ok_to_painted_graph(benchmark::State& state, const char* formula, double x0
     Surface window;
     window.create_bitmap(kWidth, kHeight);
     for (auto _ : state) {
-        char text[kMaxTypedLength + 1];
-        std::strcpy(text, formula);
-        if (!g_formula.validate(text, ValidationMode::function)) {
+        if (!sample_first_function(formula, x0, x1, 400000)) {
             state.SkipWithError(g_formula.validation_message);
             return;
         }
-        g_formula.compile(SlotId::first_function);
-        std::strcpy(g_first_function_text, formula);
-        g_curves.x_begin = x0;
-        g_curves.x_end = x1;
-        allocate_curve_arrays(g_curves, 400000);
-        g_second_function_flag = 0;
-        g_formula.stop = 0;
-        sample_curve(g_formula, g_curves, ProgressSink{});
-        reset_view_state_after_sampling();
         view.graph_shown = 1;
         view.setup_new_graph();
         view.reset_display_order();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cli_runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -9,24 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string cli() {
-    const char* path = std::getenv("QUORVANE_CLI");
-    return path ? path : QUORVANE_CLI_PATH;
-}
-
-// Runs a shell command and returns its standard output (and standard error with `both`).
-std::string run(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    int rc = pclose(pipe);
-    if (status) *status = WEXITSTATUS(rc);
-    return output;
-}
 
 std::vector<std::vector<std::string>> rows(const std::string& output) {
     std::vector<std::vector<std::string>> result;

@@ -2,30 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cli_runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace {
-
-std::string cli() {
-    const char* path = std::getenv("QUORVANE_CLI");
-    return path ? path : QUORVANE_CLI_PATH;
-}
-
-// Runs a shell command and returns its standard output.
-std::string run(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    int rc = pclose(pipe);
-    if (status) *status = WEXITSTATUS(rc);
-    return output;
-}
 
 std::string batch(const std::string& input) {
     std::string path = testing::TempDir() + "quorvane_batch_input.txt";

@@ -1,6 +1,8 @@
 // quorvane-cli's entries verbs, run as a separate process.
 
 #include <gtest/gtest.h>
+
+#include "tests/support/cli_runner.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,24 +16,6 @@ namespace {
 using history_test::read_file;
 using history_test::TempDirectory;
 using history_test::write_file;
-
-std::string cli() {
-    const char* path = std::getenv("QUORVANE_CLI");
-    return path ? path : QUORVANE_CLI_PATH;
-}
-
-// Runs a shell command and returns its standard output.
-std::string run(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    int rc = pclose(pipe);
-    if (status) *status = WEXITSTATUS(rc);
-    return output;
-}
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
