@@ -606,6 +606,8 @@ void Window::set_read_only(int id, bool read_only) {
 
 void Window::select_text(int id, int from, int to) {
     auto* edit = as<QLineEdit>(host_, id);
+    // An editable combo box selects in its own edit line.
+    if (auto* combo = as<QComboBox>(host_, id); !edit && combo) edit = combo->lineEdit();
     if (!edit) return;
     int length = static_cast<int>(edit->text().size());
     if (to < 0 || to > length) to = length;

@@ -4,6 +4,8 @@
 
 #include "shell/later_features.h"
 
+#include "analysis/coordinate_information_dialog.h"
+#include "analysis/equation_solutions_dialog.h"
 #include "view2d/hit_test.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
@@ -12,9 +14,9 @@ std::intptr_t run_two_d_dialog(std::intptr_t) { return 0; }
 std::intptr_t run_equation_dialog(std::intptr_t) { return 0; }
 
 std::intptr_t run_math_dialog() { return -1; }
-void open_coordinate_information() {}
-void open_coordinate_information_at(int, int) {}
-void open_equation_solutions() {}
+void open_coordinate_information() { show_coordinate_information(); }
+void open_coordinate_information_at(int px, int py) { show_coordinate_information_at(px, py); }
+void open_equation_solutions() { show_equation_solutions(); }
 
 void zoom_command(int command) { graph_zoom_command(command); }
 void restore_zoom() { graph_restore_zoom(); }
