@@ -62,8 +62,11 @@ bool solve_equation(FormulaStore& store, const CurveData& curves, const Progress
     std::vector<double> row(static_cast<std::size_t>(nx) + 3, 0.0);
     GridSolver solver{store, 1 / std::pow(10.0, store.precision_exponent)};
 
+    // At most ny + 3 rows and nx + 3 columns: a range narrower than the rounding step of its
+    // ends would otherwise never step past its end.
     bool first_row = true;
-    for (double y = y_begin; y <= y_end; y += dy) {
+    int row_count = 0;
+    for (double y = y_begin; y <= y_end && row_count < ny + 3; y += dy, ++row_count) {
         if (!running) return false;
         report_progress(y, progress, kProgressEquationY, curves);
         double previous_in_row = 0;

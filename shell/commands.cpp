@@ -52,11 +52,11 @@ void leave_title_page() {
     window().invalidate(true);
 }
 
-void open_two_d_dialog() {
+void run_two_d_entry() {
     after_entry_dialog(run_two_d_dialog(0));
 }
 
-void open_equation_dialog(std::intptr_t parameter) { after_entry_dialog(run_equation_dialog(parameter)); }
+void run_equation_entry(std::intptr_t parameter) { after_entry_dialog(run_equation_dialog(parameter)); }
 
 void free_first_function() {
     g_curves.function_count = 0;
@@ -267,15 +267,15 @@ void on_command(int command) {
     switch (command) {
         case Command::two_d_button:
             leave_title_page();
-            open_two_d_dialog();
+            run_two_d_entry();
             return;
         case Command::equation_button:
             leave_title_page();
-            open_equation_dialog(2);
+            run_equation_entry(2);
             return;
         case Command::three_d_button:
             leave_title_page();
-            open_equation_dialog(1);
+            run_equation_entry(1);
             return;
         case Command::web_page_button: open_web_page(); return;
 
@@ -307,7 +307,7 @@ void on_command(int command) {
 
         case Command::two_d_graph:
             if (find_window(g_main.coordinate_information)) return;
-            open_two_d_dialog();
+            run_two_d_entry();
             return;
         case Command::add_function:
             if (!two_d_shown()) return;
@@ -326,8 +326,8 @@ void on_command(int command) {
         case Command::switch_functions:
             if (two_d_shown() && second_function_shown()) switch_functions();
             return;
-        case Command::equation: open_equation_dialog(2); return;
-        case Command::three_d_graph: open_equation_dialog(1); return;
+        case Command::equation: run_equation_entry(2); return;
+        case Command::three_d_graph: run_equation_entry(1); return;
 
         case Command::save_as_file:
             if (graph_present()) save_to_file(false);

@@ -5,15 +5,19 @@
 #include "shell/later_features.h"
 
 #include "analysis/coordinate_information_dialog.h"
+#include "analysis/equation_dialog.h"
 #include "analysis/equation_solutions_dialog.h"
+#include "analysis/math_dialog.h"
+#include "analysis/two_d_graph_dialog.h"
+#include "view2d/equation_hit_test.h"
 #include "view2d/hit_test.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
 
-std::intptr_t run_two_d_dialog(std::intptr_t) { return 0; }
-std::intptr_t run_equation_dialog(std::intptr_t) { return 0; }
+std::intptr_t run_two_d_dialog(std::intptr_t parameter) { return open_two_d_dialog(parameter); }
+std::intptr_t run_equation_dialog(std::intptr_t parameter) { return open_equation_dialog(parameter); }
 
-std::intptr_t run_math_dialog() { return -1; }
+std::intptr_t run_math_dialog() { return open_math_dialog(); }
 void open_coordinate_information() { show_coordinate_information(); }
 void open_coordinate_information_at(int px, int py) { show_coordinate_information_at(px, py); }
 void open_equation_solutions() { show_equation_solutions(); }
@@ -26,7 +30,7 @@ void select_all() { graph_select_all(); }
 void scroll_graph(bool vertical, ScrollCode code, int position) { graph_scroll(vertical, code, position); }
 void graph_mouse(const Event& event) { graph_mouse_event(event); }
 bool hit_test_2d(int x, int y, std::string& text) { return graph_hit_test_2d(x, y, text); }
-bool hit_test_equation(int, int, std::string&) { return false; }
+bool hit_test_equation(int x, int y, std::string& text) { return equation_hit_test(x, y, text); }
 
 void save_to_file(bool) {}
 void print_graph(bool) {}

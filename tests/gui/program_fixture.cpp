@@ -8,6 +8,7 @@
 #include "formula/formula_store.h"
 #include "history/entry_history.h"
 #include "platform/application.h"
+#include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/network.h"
 #include "shell/main_window.h"
@@ -76,6 +77,11 @@ void ProgramTest::SetUp() {
         return StartResult::started;
     });
     set_connection_query([] { return true; });
+    // An entry dialog opened by a command is cancelled as a user would, unless the test
+    // drives it itself; the loading dialog ends on its own.
+    set_dialog_driver([](Window& dialog) {
+        if (dialog.template_number() != kLoadingDialog) dialog.click(kCancel);
+    });
 }
 
 void ProgramTest::TearDown() {
@@ -85,6 +91,7 @@ void ProgramTest::TearDown() {
     }
     process_events(5);  // the end of the message loop that the destroy asked for
     boxes.reset();
+    set_dialog_driver({});
     set_help_viewer({});
     set_program_starter({});
     set_connection_query({});

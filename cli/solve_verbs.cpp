@@ -1,0 +1,115 @@
+// quorvane-cli's equation verb: the solution points of 0 = F(x, y) over a region, solved
+// as the Equation dialog solves them (cli/README.md).
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "analysis/curve_data.h"
+#include "analysis/equation_solver.h"
+#include "cli/cli_verbs.h"
+#include "formula/formula_store.h"
+#include "formula/number_display.h"
+
+namespace {
+
+constexpr const char* kUsage = "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N]";
+
+// The dialog's up-downs offer 100 to 2000 points per axis and exponents 1 to 15.
+constexpr int kLargestPointCount = 2000;
+constexpr int kLargestExponent = 15;
+
+struct SolveRequest {
+    std::string formula;
+    std::string ranges[4];  // x begin, x end, y begin, y end
+    int points_x = 500;
+    int points_y = 500;
+    int exponent = 5;
+};
+
+bool parse_count(const std::string& text, int largest, int& value) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(text);
+    return value >= 1 && value <= largest;
+}
+
+bool parse_request(const CliArgs& args, SolveRequest& request) {
+    if (args.size() < 5) return false;
+    request.formula = args[0];
+    for (int i = 0; i < 4; ++i) request.ranges[i] = args[static_cast<std::size_t>(i) + 1];
+    for (std::size_t i = 5; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--points" && i + 2 < args.size()) {
+            if (!parse_count(args[i + 1], kLargestPointCount, request.points_x) ||
+                !parse_count(args[i + 2], kLargestPointCount, request.points_y))
+                return false;
+            i += 2;
+        } else if (option == "--precision" && i + 1 < args.size()) {
+            if (!parse_count(args[++i], kLargestExponent, request.exponent)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return 1;
+}
+
+int fail_box(const char* heading, const FormulaStore& store) {
+    std::fprintf(stderr, "%s\n%s\n", heading, store.validation_message);
+    return 1;
+}
+
+int verb_solve(const CliArgs& args) {
+    SolveRequest request;
+    if (!parse_request(args, request)) return cli_usage_error(kUsage);
+    FormulaStore& store = g_formula;
+    CurveData& curves = g_curves;
+
+    // The dialog's checks, in its order: the four boxes, the two ranges, the formula.
+    constexpr const char* kBoxHeadings[4] = {"ERROR IN X_BEG EDIT BOX:", "ERROR IN X_END EDIT BOX:",
+                                             "ERROR IN Y BEG EDIT BOX:", "ERROR IN Y END EDIT BOX:"};
+    double ranges[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!read_number_box(store, request.ranges[i].c_str(), ranges[i])) return fail_box(kBoxHeadings[i], store);
+    }
+    if (ranges[0] >= ranges[1]) return fail("X BEG MUST BE LESS THAN X END");
+    if (ranges[2] >= ranges[3]) return fail("Y BEG MUST BE LESS THAN Y END");
+    char text[kMaxTypedLength + 1];
+    std::strncpy(text, request.formula.c_str(), kMaxTypedLength);
+    text[kMaxTypedLength] = '\0';
+    remove_spaces(text);
+    if (!store.validate(text, ValidationMode::equation)) return fail_box("ERROR IN FORMULA EDIT BOX:", store);
+    store.compile(SlotId::equation);
+
+    curves.eq_x_begin = ranges[0];
+    curves.eq_x_end = ranges[1];
+    curves.eq_y_begin = ranges[2];
+    curves.eq_y_end = ranges[3];
+    store.equation_points_x = request.points_x;
+    store.equation_points_y = request.points_y;
+    store.precision_exponent = request.exponent;
+    EquationSolutions result;
+    AtomicFlag running(1);
+    solve_equation(store, curves, ProgressSink{}, result, running);
+    install_solutions(curves, std::move(result));
+
+    std::printf("count\t%d\t%s\t%s\n", curves.solution_count, cli_number(curves.solution_y_min).c_str(),
+                cli_number(curves.solution_y_max).c_str());
+    std::string line;
+    for (const SolutionPoint& point : curves.solutions) {
+        line = cli_number(point.x);
+        line += '\t';
+        line += cli_number(point.y);
+        line += '\n';
+        std::fputs(line.c_str(), stdout);
+    }
+    return 0;
+}
+
+const CliVerbRegistration kSolve{{"solve", kUsage, verb_solve}};
+
+}  // namespace
