@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "platform/window.h"
 #include "view2d/equation_hit_test.h"
 
 namespace {
@@ -44,11 +45,7 @@ TEST_F(EquationDialogTest, TheEquationButtonDrawsTheCircleOfItsEquation) {
         close_if_open(w);
     });
     on_command(Command::equation_button);
-    if (opened == 0) {
-        // The command table does not reach the dialog yet: open it as its command will.
-        EXPECT_EQ(open_equation_dialog(kEquationVariant), 1);
-        state_of_current_mode();
-    }
+    EXPECT_EQ(opened, 1);
     set_dialog_driver({});
     process_events(20);
     Window& main = *g_main.window;
@@ -96,6 +93,21 @@ TEST_F(EquationDialogTest, TheEquationButtonDrawsTheCircleOfItsEquation) {
     EXPECT_NEAR(view.to_pixel_x(value_after(text, " x=")), probe_x, 0.51);
     EXPECT_NEAR(view.to_pixel_y(value_after(text, " y=")), probe_y, 0.51);
     EXPECT_FALSE(equation_hit_test(pixel_int(view.to_pixel_x(0)), pixel_int(view.to_pixel_y(0)), text));
+
+    // Math on the equation graph opens Equation Solutions: at y = 0 it lists about -1 and 1.
+    on_command(Command::math_dialog);
+    Window* solutions = find_window(g_main.equation_solutions);
+    ASSERT_NE(solutions, nullptr);
+    constexpr int kGivenValue = 1300, kCalculate = 1298, kSolutionList = 1312;
+    solutions->set_text(kGivenValue, "0");
+    solutions->click(kCalculate);
+    ASSERT_EQ(solutions->item_count(kSolutionList), 2);
+    double first = 0, second = 0;
+    ASSERT_TRUE(parse_double(solutions->item_text(kSolutionList, 0).c_str(), first));
+    ASSERT_TRUE(parse_double(solutions->item_text(kSolutionList, 1).c_str(), second));
+    EXPECT_NEAR(first, -1, 1e-5);
+    EXPECT_NEAR(second, 1, 1e-5);
+    solutions->click(kCancel);
 }
 
 }  // namespace
