@@ -1,5 +1,6 @@
-// The dialogs run over the main window offscreen, on a screen of a desktop's size, as the
-// whole-program tests do.
+// The runner of the tests that start the program's main window: offscreen, on a screen of a
+// desktop's size (1280 by 1024), so that the title page and the dialogs have the room
+// they have on one.
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +15,7 @@ int main(int argc, char** argv) {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") {
         // One file per runner: ctest starts several at once.
-        config = QDir::tempPath() + "/quorvane_coordinate_screen_" + QString::number(QCoreApplication::applicationPid()) +
-                 ".json";
+        config = QDir::tempPath() + "/quorvane_desktop_screen_" + QString::number(QCoreApplication::applicationPid()) + ".json";
         QFile file(config);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
