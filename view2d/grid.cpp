@@ -136,29 +136,30 @@ void GraphView::refresh_grid(bool toggle) {
 
 // ---- grid lines ----
 
+namespace {
+
+// Calls `visit` with every grid value from `first` in steps of `step` that lies within one
+// step of the visible range [low, high]; a step that no longer moves the value, or more
+// than kMaxGridLines lines, ends the walk.
+template <typename Visit>
+void for_each_grid_value(double first, double step, double low, double high, Visit visit) {
+    if (!(step > 0)) return;
+    double previous = first - 2 * step;
+    double value = first;
+    for (int n = 0; value <= high + step && value != previous && n < kMaxGridLines; ++n) {
+        if (value >= low - step) visit(value);
+        previous = value;
+        value += step;
+    }
+}
+
+}  // namespace
+
 void GraphView::draw_grid() {
     if (grid_on != 1) return;
     surface.select_pen(kGridPen);
-    const double x_step = g_grid.x_step;
-    if (x_step > 0) {
-        double previous = first_grid_x - 2 * x_step;
-        double x = first_grid_x;
-        for (int n = 0; x <= vis_x_max + x_step && x != previous && n < kMaxGridLines; ++n) {
-            if (x >= vis_x_min - x_step) draw_vertical_grid_line(x);
-            previous = x;
-            x += x_step;
-        }
-    }
-    const double y_step = g_grid.y_step;
-    if (y_step > 0) {
-        double previous = first_grid_y - 2 * y_step;
-        double y = first_grid_y;
-        for (int n = 0; y <= vis_y_max + y_step && y != previous && n < kMaxGridLines; ++n) {
-            if (y >= vis_y_min - y_step) draw_horizontal_grid_line(y);
-            previous = y;
-            y += y_step;
-        }
-    }
+    for_each_grid_value(first_grid_x, g_grid.x_step, vis_x_min, vis_x_max, [this](double x) { draw_vertical_grid_line(x); });
+    for_each_grid_value(first_grid_y, g_grid.y_step, vis_y_min, vis_y_max, [this](double y) { draw_horizontal_grid_line(y); });
 }
 
 void GraphView::draw_vertical_grid_line(double x) {
@@ -181,26 +182,8 @@ void GraphView::draw_labels() {
     if (grid_on != 1 || three_d_graph) return;
     surface.set_text_colour(kTextColour);
     surface.select_font(label_font);
-    const double x_step = g_grid.x_step;
-    if (x_step > 0) {
-        double previous = first_grid_x - 2 * x_step;
-        double x = first_grid_x;
-        for (int n = 0; x <= vis_x_max + x_step && x != previous && n < kMaxGridLines; ++n) {
-            if (x >= vis_x_min - x_step) draw_x_label(x);
-            previous = x;
-            x += x_step;
-        }
-    }
-    const double y_step = g_grid.y_step;
-    if (y_step > 0) {
-        double previous = first_grid_y - 2 * y_step;
-        double y = first_grid_y;
-        for (int n = 0; y <= vis_y_max + y_step && y != previous && n < kMaxGridLines; ++n) {
-            if (y >= vis_y_min - y_step) draw_y_label(y);
-            previous = y;
-            y += y_step;
-        }
-    }
+    for_each_grid_value(first_grid_x, g_grid.x_step, vis_x_min, vis_x_max, [this](double x) { draw_x_label(x); });
+    for_each_grid_value(first_grid_y, g_grid.y_step, vis_y_min, vis_y_max, [this](double y) { draw_y_label(y); });
 }
 
 void GraphView::draw_x_label(double x) {
