@@ -8,6 +8,7 @@
 #include "analysis/coordinate_finders.h"
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
+#include "analysis/dialog_progress.h"
 #include "analysis/progress.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
@@ -307,8 +308,7 @@ void finish_find_x(Window& w) {
 
 void curve_find_progress(void* context, int percent) {
     const auto* find = static_cast<const CurveFind*>(context);
-    post_progress(find->dialog, C::progress, percent);
-    if (moves_main_window_bar(percent)) post_progress(find->main_window, kProgressBar, percent);
+    post_worker_progress(find->dialog, C::progress, find->main_window, percent);
 }
 
 void start_curve_find(Window& w, double target) {

@@ -16,6 +16,7 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
+#include "analysis/dialog_progress.h"
 #include "analysis/equation_solver.h"
 #include "analysis/log_base_dialog.h"
 #include "analysis/progress.h"
@@ -124,8 +125,7 @@ void enable_input(Window& w, bool enabled) {
 
 void move_progress_bars(void* context, int percent) {
     const WorkerRun& run = *static_cast<const WorkerRun*>(context);
-    post_progress(run.dialog, progress, percent);
-    if (run.main_window && moves_main_window_bar(percent)) post_progress(run.main_window, kProgressBar, percent);
+    post_worker_progress(run.dialog, progress, run.main_window, percent);
 }
 
 void equation_worker(WorkerRun& run) {

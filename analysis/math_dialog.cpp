@@ -5,6 +5,7 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
+#include "analysis/dialog_progress.h"
 #include "analysis/math_analysis.h"
 #include "analysis/progress.h"
 #include "formula/flag.h"
@@ -65,8 +66,7 @@ MathJob g_job;
 // Runs on the worker: the dialog's bar follows every percent, the main window's whole tenths.
 void post_math_progress(void* context, int percent) {
     const MathJob& job = *static_cast<const MathJob*>(context);
-    post_progress(job.dialog, progress, percent);
-    if (moves_main_window_bar(percent)) post_progress(job.main_window, kProgressBar, percent);
+    post_worker_progress(job.dialog, progress, job.main_window, percent);
 }
 
 void set_menu_item(int command, bool enabled) {

@@ -7,6 +7,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
+#include "analysis/dialog_progress.h"
 #include "analysis/log_base_dialog.h"
 #include "analysis/progress.h"
 #include "formula/formula_store.h"
@@ -66,8 +67,7 @@ SamplingJob g_job;
 // Runs on the worker: the dialog's bar follows every percent, the main window's whole tenths.
 void post_sampling_progress(void* context, int percent) {
     const SamplingJob& job = *static_cast<const SamplingJob*>(context);
-    post_progress(job.dialog, progress, percent);
-    if (moves_main_window_bar(percent)) post_progress(job.main_window, kProgressBar, percent);
+    post_worker_progress(job.dialog, progress, job.main_window, percent);
 }
 
 void set_menu_item(int command, bool enabled) {
