@@ -23,44 +23,65 @@ namespace {
 
 int bar_of(bool vertical) { return vertical ? kVerticalScrollBar : kHorizontalScrollBar; }
 
+// Runs `act` on the main window while it exists: the view may ask for repaints and scroll
+// bars before the window is made and after it is gone.
+template <typename Act>
+void on_main_window(Act act) {
+    if (g_main.window) act(*g_main.window);
+}
+
 // The screen view reaches its window through these.
 void install_view_host() {
     GraphViewHost& host = g_screen_view.host;
     host.invalidate_rect = [](int left, int top, int right, int bottom, bool erase) {
-        g_main.window->invalidate({left, top, right - left, bottom - top}, erase);
+        on_main_window([&](Window& w) { w.invalidate({left, top, right - left, bottom - top}, erase); });
     };
-    host.invalidate_window = [] { g_main.window->invalidate(); };
+    host.invalidate_window = [] { on_main_window([](Window& w) { w.invalidate(); }); };
     host.set_scroll_range = [](bool vertical, int page, int range_max, bool enabled) {
         const GraphView& view = g_screen_view;
         int position = pixel_int(vertical ? view.scroll_y : view.scroll_x);
-        g_main.window->set_scroll_bar(bar_of(vertical), 0, range_max, page, position);
-        g_main.window->enable(bar_of(vertical), enabled);
+        on_main_window([&](Window& w) {
+            w.set_scroll_bar(bar_of(vertical), 0, range_max, page, position);
+            w.enable(bar_of(vertical), enabled);
+        });
     };
-    host.set_scroll_position = [](bool vertical, int position) { g_main.window->set_position(bar_of(vertical), position); };
+    host.set_scroll_position = [](bool vertical, int position) {
+        on_main_window([&](Window& w) { w.set_position(bar_of(vertical), position); });
+    };
     host.move_scroll_bar = [](bool vertical, int x, int y, int width, int height) {
-        g_main.window->move_control(bar_of(vertical), {x, y, width, height});
+        on_main_window([&](Window& w) { w.move_control(bar_of(vertical), {x, y, width, height}); });
     };
     host.move_progress_bar = [](int x, int y, int width, int height) {
-        g_main.window->move_control(kProgressBar, {x, y, width, height});
+        on_main_window([&](Window& w) { w.move_control(kProgressBar, {x, y, width, height}); });
     };
-    host.show_progress_bar = [](bool shown) { g_main.window->show(kProgressBar, shown); };
-    host.set_progress = [](int percent) { g_main.window->set_position(kProgressBar, percent); };
+    host.show_progress_bar = [](bool shown) { on_main_window([&](Window& w) { w.show(kProgressBar, shown); }); };
+    host.set_progress = [](int percent) { on_main_window([&](Window& w) { w.set_position(kProgressBar, percent); }); };
     host.layout_buttons = layout_buttons;
     host.toolbar_height_for_width = [](int) {
-        toolbar_fit_width(*g_main.window);
-        return toolbar_height(*g_main.window);
+        int height = 0;
+        on_main_window([&](Window& w) {
+            toolbar_fit_width(w);
+            height = toolbar_height(w);
+        });
+        return height;
     };
     host.selection_cleared = state_selection_cleared;
-    host.integral_shown_changed = [](bool shown) { menu_enable(*g_main.window, Command::erase_integral, shown); };
+    host.integral_shown_changed = [](bool shown) {
+        on_main_window([&](Window& w) { menu_enable(w, Command::erase_integral, shown); });
+    };
     host.setup_three_d = setup_three_d_view;
     host.selection_made = state_selection_made;
     host.zoom_changed = state_zoom;
-    host.undo_stretch_available = [] { menu_enable(*g_main.window, Command::undo_stretch, true); };
+    host.undo_stretch_available = [] { on_main_window([](Window& w) { menu_enable(w, Command::undo_stretch, true); }); };
     host.set_hand_cursor = [](bool hand) { set_cursor(hand ? CursorShape::hand : CursorShape::arrow); };
-    host.draw_on_window = [](const std::function<void(Surface&)>& draw) { g_main.window->draw_now(draw); };
+    host.draw_on_window = [](const std::function<void(Surface&)>& draw) {
+        on_main_window([&](Window& w) { w.draw_now(draw); });
+    };
     host.show_selection_menu = [](int x, int y, int popup) {
-        g_main.window->client_to_screen(x, y);
-        show_popup_menu(*g_main.window, kSelectionMenu, popup, x, y);
+        on_main_window([&](Window& w) {
+            w.client_to_screen(x, y);
+            show_popup_menu(w, kSelectionMenu, popup, x, y);
+        });
     };
     host.coordinate_information_open = [] { return find_window(g_main.coordinate_information) != nullptr; };
     host.open_coordinate_information_at = open_coordinate_information_at;
