@@ -462,7 +462,9 @@ void GraphView::draw_markers() {
 }
 
 void GraphView::draw_selection_rectangle() {
-    if (!has_selection()) return;
+    // While the button is held the rubber band lives on the window only; a paint in the
+    // middle of a drag must not leave a half-dragged rectangle in the picture.
+    if (!has_selection() || left_button_held) return;
     surface.select_pen(kMarkerPen);
     const int sx = pixel_int(scroll_x), sy = pixel_int(scroll_y);
     const SelectionRect& r = selection;
