@@ -21,13 +21,6 @@ std::optional<ValidationMode> parse_mode(const std::string& name) {
     return std::nullopt;
 }
 
-// The text as typed, limited to what a box holds, with its spaces removed.
-void typed_text(char (&buffer)[kMaxTypedLength + 1], const std::string& text) {
-    std::strncpy(buffer, text.c_str(), kMaxTypedLength);
-    buffer[kMaxTypedLength] = '\0';
-    remove_spaces(buffer);
-}
-
 // A coordinate: a plain number ("1.5", "-2e3") or, failing that, a number-box text
 // ("pi/2") read in a scratch store so the caller's validation message stays.
 std::optional<double> parse_coordinate(const std::string& text) {
@@ -44,7 +37,7 @@ using Fields = std::vector<std::string>;
 
 std::string run_validate(FormulaStore& store, ValidationMode mode, const std::string& text) {
     char buffer[kMaxTypedLength + 1];
-    typed_text(buffer, text);
+    cli_box_text(buffer, text);
     if (!store.validate(buffer, mode)) return invalid(store);
     SlotId id = slot_of_mode(mode);
     store.compile(id);
@@ -53,7 +46,7 @@ std::string run_validate(FormulaStore& store, ValidationMode mode, const std::st
 
 std::string run_eval(FormulaStore& store, ValidationMode mode, const std::string& text, double x, double y) {
     char buffer[kMaxTypedLength + 1];
-    typed_text(buffer, text);
+    cli_box_text(buffer, text);
     if (!store.validate(buffer, mode)) return invalid(store);
     SlotId id = slot_of_mode(mode);
     store.compile(id);

@@ -5,6 +5,7 @@
 
 #include "cli/cli_verbs.h"
 #include "formula/c_format.h"
+#include "formula/formula_store.h"
 
 std::vector<CliVerb>& cli_verbs() {
     static std::vector<CliVerb> verbs;
@@ -20,6 +21,22 @@ std::string cli_number(double value) {
 int cli_usage_error(const char* usage) {
     std::fprintf(stderr, "usage: quorvane-cli %s\n", usage);
     return 2;
+}
+
+int cli_fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return 1;
+}
+
+int cli_fail_box(const char* heading, const FormulaStore& store) {
+    std::fprintf(stderr, "%s\n%s\n", heading, store.validation_message);
+    return 1;
+}
+
+void cli_box_text(char* text, const std::string& typed) {
+    std::strncpy(text, typed.c_str(), kMaxTypedLength);
+    text[kMaxTypedLength] = '\0';
+    remove_spaces(text);
 }
 
 static void print_help(std::FILE* out) {

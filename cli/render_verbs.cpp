@@ -93,24 +93,6 @@ bool parse_request(const CliArgs& args, RenderRequest& request) {
     return !request.out.empty();
 }
 
-int fail(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
-    return 1;
-}
-
-int fail_box(const char* format, const FormulaStore& store) {
-    std::fprintf(stderr, format, store.validation_message);
-    std::fputc('\n', stderr);
-    return 1;
-}
-
-// The typed text as the formula box holds it, spaces removed.
-void box_text(char (&text)[kMaxTypedLength + 1], const std::string& typed) {
-    std::strncpy(text, typed.c_str(), kMaxTypedLength);
-    text[kMaxTypedLength] = '\0';
-    remove_spaces(text);
-}
-
 bool sample(FormulaStore& store, CurveData& curves, bool second) {
     g_second_function_flag = second ? 1 : 0;
     store.border_tolerance = 10;
@@ -147,22 +129,22 @@ int verb_render2d(const CliArgs& args) {
 
     // The 2D dialog's OK.
     double x_begin = 0, x_end = 0;
-    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
-    if (!read_number_box(store, request.x_end.c_str(), x_end)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
-    if (x_begin >= x_end) return fail("X_BEG MUST BE LESS THAN X_END");
+    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
+    if (!read_number_box(store, request.x_end.c_str(), x_end)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
+    if (x_begin >= x_end) return cli_fail("X_BEG MUST BE LESS THAN X_END");
     char text[kMaxTypedLength + 1];
-    box_text(text, request.formula);
+    cli_box_text(text, request.formula);
     std::strcpy(g_first_function_text, text);
-    if (!store.validate(text, ValidationMode::function)) return fail_box("ERROR IN FORMULA EDIT BOX:\n%s", store);
+    if (!store.validate(text, ValidationMode::function)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     char second_text[kMaxTypedLength + 1] = {};
     if (request.second_given) {
-        box_text(second_text, request.second);
-        if (std::strcmp(second_text, g_first_function_text) == 0) return fail("YOU MUST SELECT A DIFFERENT FUNCTION");
+        cli_box_text(second_text, request.second);
+        if (std::strcmp(second_text, g_first_function_text) == 0) return cli_fail("YOU MUST SELECT A DIFFERENT FUNCTION");
         std::strcpy(g_second_function_text, second_text);
         char validated[kMaxTypedLength + 1];
         std::strcpy(validated, second_text);
         if (!store.validate(validated, ValidationMode::second_function))
-            return fail_box("ERROR IN FORMULA EDIT BOX:\n%s", store);
+            return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
         store.compile(SlotId::second_function);
     }
     store.compile(SlotId::first_function);
@@ -199,13 +181,13 @@ int verb_render2d(const CliArgs& args) {
     }
     if (request.integral != Integral::none) {
         double a = 0, b = 0;
-        if (!read_number_box(store, request.lower.c_str(), a)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
-        if (a < x_begin || a > x_end) return fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
-        if (!read_number_box(store, request.upper.c_str(), b)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
-        if (b < x_begin || b > x_end) return fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
-        if (b <= a) return fail("X_END MUST BE GREATER THAN X_BEGIN");
+        if (!read_number_box(store, request.lower.c_str(), a)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
+        if (a < x_begin || a > x_end) return cli_fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
+        if (!read_number_box(store, request.upper.c_str(), b)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
+        if (b < x_begin || b > x_end) return cli_fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
+        if (b <= a) return cli_fail("X_END MUST BE GREATER THAN X_BEGIN");
         if (!interval_integrable(store, curves, a, b))
-            return fail("INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
+            return cli_fail("INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
         curves.defined_begin = a;
         curves.defined_end = b;
         if (request.integral == Integral::curve) {
@@ -223,7 +205,7 @@ int verb_render2d(const CliArgs& args) {
     view.update_title_font();
 
     Surface window;
-    if (!window.create_bitmap(request.width, request.height)) return fail("NOT ENOUGH MEMORY FOR THE PICTURE");
+    if (!window.create_bitmap(request.width, request.height)) return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
     view.progress_while_drawing = 1;
     view.paint_2d(window);
     const bool written = write_bmp_file(request.out.c_str(), window, 24);

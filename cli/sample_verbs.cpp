@@ -61,17 +61,6 @@ bool parse_request(const CliArgs& args, SampleRequest& request) {
     return !request.limits_given || request.curve == Curve::integral;
 }
 
-int fail(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
-    return 1;
-}
-
-int fail_box(const char* format, const FormulaStore& store) {
-    std::fprintf(stderr, format, store.validation_message);
-    std::fputc('\n', stderr);
-    return 1;
-}
-
 void print_points(const std::vector<CurvePoint>& points, int count) {
     std::string line;
     for (int i = 0; i < count; ++i) {
@@ -93,14 +82,12 @@ int verb_sample(const CliArgs& args) {
     CurveData& curves = g_curves;
 
     double x_begin = 0, x_end = 0;
-    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
-    if (!read_number_box(store, request.x_end.c_str(), x_end)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
-    if (x_begin >= x_end) return fail("X_BEG MUST BE LESS THAN X_END");
+    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
+    if (!read_number_box(store, request.x_end.c_str(), x_end)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
+    if (x_begin >= x_end) return cli_fail("X_BEG MUST BE LESS THAN X_END");
     char text[kMaxTypedLength + 1];
-    std::strncpy(text, request.formula.c_str(), kMaxTypedLength);
-    text[kMaxTypedLength] = '\0';
-    remove_spaces(text);
-    if (!store.validate(text, ValidationMode::function)) return fail_box("ERROR IN FORMULA EDIT BOX:\n%s", store);
+    cli_box_text(text, request.formula);
+    if (!store.validate(text, ValidationMode::function)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     store.compile(SlotId::first_function);
 
     g_second_function_flag = 0;
@@ -127,11 +114,11 @@ int verb_sample(const CliArgs& args) {
     } else if (request.curve == Curve::integral) {
         if (request.limits_given) {
             double a = 0, b = 0;
-            if (!read_number_box(store, request.lower.c_str(), a)) return fail_box("ERROR IN X_BEG EDIT BOX:\n%s", store);
-            if (a < x_begin || a > x_end) return fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
-            if (!read_number_box(store, request.upper.c_str(), b)) return fail_box("ERROR IN X_END EDIT BOX:\n%s", store);
-            if (b < x_begin || b > x_end) return fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
-            if (b <= a) return fail("X_END MUST BE GREATER THAN X_BEGIN");
+            if (!read_number_box(store, request.lower.c_str(), a)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
+            if (a < x_begin || a > x_end) return cli_fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
+            if (!read_number_box(store, request.upper.c_str(), b)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
+            if (b < x_begin || b > x_end) return cli_fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
+            if (b <= a) return cli_fail("X_END MUST BE GREATER THAN X_BEGIN");
             curves.defined_begin = a;
             curves.defined_end = b;
         }

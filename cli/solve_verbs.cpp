@@ -53,16 +53,6 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
     return true;
 }
 
-int fail(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
-    return 1;
-}
-
-int fail_box(const char* heading, const FormulaStore& store) {
-    std::fprintf(stderr, "%s\n%s\n", heading, store.validation_message);
-    return 1;
-}
-
 int verb_solve(const CliArgs& args) {
     SolveRequest request;
     if (!parse_request(args, request)) return cli_usage_error(kUsage);
@@ -74,15 +64,13 @@ int verb_solve(const CliArgs& args) {
                                              "ERROR IN Y BEG EDIT BOX:", "ERROR IN Y END EDIT BOX:"};
     double ranges[4];
     for (int i = 0; i < 4; ++i) {
-        if (!read_number_box(store, request.ranges[i].c_str(), ranges[i])) return fail_box(kBoxHeadings[i], store);
+        if (!read_number_box(store, request.ranges[i].c_str(), ranges[i])) return cli_fail_box(kBoxHeadings[i], store);
     }
-    if (ranges[0] >= ranges[1]) return fail("X BEG MUST BE LESS THAN X END");
-    if (ranges[2] >= ranges[3]) return fail("Y BEG MUST BE LESS THAN Y END");
+    if (ranges[0] >= ranges[1]) return cli_fail("X BEG MUST BE LESS THAN X END");
+    if (ranges[2] >= ranges[3]) return cli_fail("Y BEG MUST BE LESS THAN Y END");
     char text[kMaxTypedLength + 1];
-    std::strncpy(text, request.formula.c_str(), kMaxTypedLength);
-    text[kMaxTypedLength] = '\0';
-    remove_spaces(text);
-    if (!store.validate(text, ValidationMode::equation)) return fail_box("ERROR IN FORMULA EDIT BOX:", store);
+    cli_box_text(text, request.formula);
+    if (!store.validate(text, ValidationMode::equation)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     store.compile(SlotId::equation);
 
     curves.eq_x_begin = ranges[0];
