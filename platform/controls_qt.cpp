@@ -31,16 +31,6 @@
 
 namespace {
 
-int mouse_buttons(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
-    int buttons = 0;
-    if (held & Qt::LeftButton) buttons |= Buttons::left;
-    if (held & Qt::RightButton) buttons |= Buttons::right;
-    if (held & Qt::MiddleButton) buttons |= Buttons::middle;
-    if (modifiers & Qt::ShiftModifier) buttons |= Buttons::shift;
-    if (modifiers & Qt::ControlModifier) buttons |= Buttons::control;
-    return buttons;
-}
-
 ScrollCode scroll_code(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub: return ScrollCode::line_up;
@@ -138,24 +128,7 @@ private:
                     }
                     backing = grown;
                 }
-                QRect area = static_cast<QPaintEvent*>(event)->rect();
-                {
-                    Surface surface;
-                    if (surface.begin_device(&backing)) {
-                        Event paint;
-                        paint.kind = EventKind::paint;
-                        paint.id = id_;
-                        paint.surface = &surface;
-                        paint.x = area.x();
-                        paint.y = area.y();
-                        paint.width = area.width();
-                        paint.height = area.height();
-                        host_->deliver(paint);
-                        surface.end_device();
-                    }
-                }
-                QPainter painter(canvas);
-                painter.drawImage(area, backing, area);
+                paint_through_backing(host_.get(), canvas, backing, static_cast<QPaintEvent*>(event)->rect(), id_);
                 return true;
             }
             case QEvent::MouseMove:
@@ -169,7 +142,7 @@ private:
                 if (host_->client) at = canvas->mapTo(host_->client.data(), at);
                 e.x = at.x();
                 e.y = at.y();
-                e.buttons = mouse_buttons(mouse->buttons(), mouse->modifiers());
+                e.buttons = buttons_held(mouse->buttons(), mouse->modifiers());
                 bool left = mouse->button() == Qt::LeftButton;
                 if (event->type() == QEvent::MouseMove) e.kind = EventKind::mouse_move;
                 else if (event->type() == QEvent::MouseButtonPress) e.kind = left ? EventKind::left_down : EventKind::right_down;

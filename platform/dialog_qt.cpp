@@ -25,15 +25,6 @@ std::function<void(Window&)>& driver() {
     return installed;
 }
 
-int buttons_of(const QMouseEvent* mouse) {
-    int buttons = 0;
-    if (mouse->buttons() & Qt::LeftButton) buttons |= Buttons::left;
-    if (mouse->buttons() & Qt::RightButton) buttons |= Buttons::right;
-    if (mouse->modifiers() & Qt::ShiftModifier) buttons |= Buttons::shift;
-    if (mouse->modifiers() & Qt::ControlModifier) buttons |= Buttons::control;
-    return buttons;
-}
-
 // The top-level widget of every dialog: turns keys, the close box, right clicks and the
 // mouse into events for the procedure.
 class DialogWidget : public QDialog {
@@ -119,7 +110,7 @@ private:
         e.x = at.x();
         e.y = at.y();
         e.id = host->window.control_at(e.x, e.y);
-        e.buttons = buttons_of(event);
+        e.buttons = buttons_held(event->buttons(), event->modifiers());
         host->deliver(e);
     }
 };

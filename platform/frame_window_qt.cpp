@@ -30,16 +30,6 @@
 
 namespace {
 
-int buttons_of(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
-    int buttons = 0;
-    if (held & Qt::LeftButton) buttons |= Buttons::left;
-    if (held & Qt::RightButton) buttons |= Buttons::right;
-    if (held & Qt::MiddleButton) buttons |= Buttons::middle;
-    if (modifiers & Qt::ShiftModifier) buttons |= Buttons::shift;
-    if (modifiers & Qt::ControlModifier) buttons |= Buttons::control;
-    return buttons;
-}
-
 class ClientWidget : public QWidget {
 public:
     ClientWidget(Window::Host* host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -79,22 +69,7 @@ protected:
             white.fillRect(erase, Qt::white);
         }
         if (host_->erase_pending.isValid() && area.contains(host_->erase_pending)) host_->erase_pending = QRect();
-        {
-            Surface surface;
-            if (surface.begin_device(&backing)) {
-                Event event;
-                event.kind = EventKind::paint;
-                event.surface = &surface;
-                event.x = area.x();
-                event.y = area.y();
-                event.width = area.width();
-                event.height = area.height();
-                host_->deliver(event);
-                surface.end_device();
-            }
-        }
-        QPainter painter(this);
-        painter.drawImage(area, backing, area);
+        paint_through_backing(host_.get(), this, backing, area, 0);
     }
 
     void mouseMoveEvent(QMouseEvent* event) override { mouse(event, EventKind::mouse_move); }
@@ -117,7 +92,7 @@ protected:
         e.x = at.x();
         e.y = at.y();
         e.wheel_delta = event->angleDelta().y();
-        e.buttons = buttons_of(event->buttons(), event->modifiers());
+        e.buttons = buttons_held(event->buttons(), event->modifiers());
         host_->deliver(e);
     }
 
@@ -145,7 +120,7 @@ private:
         QPoint at = event->position().toPoint();
         e.x = at.x();
         e.y = at.y();
-        e.buttons = buttons_of(event->buttons(), event->modifiers());
+        e.buttons = buttons_held(event->buttons(), event->modifiers());
         host_->deliver(e);
     }
 

@@ -23,16 +23,6 @@ std::map<int, InstalledHook>& hooks() {
     return installed;
 }
 
-int buttons_of(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
-    int buttons = 0;
-    if (held & Qt::LeftButton) buttons |= Buttons::left;
-    if (held & Qt::RightButton) buttons |= Buttons::right;
-    if (held & Qt::MiddleButton) buttons |= Buttons::middle;
-    if (modifiers & Qt::ShiftModifier) buttons |= Buttons::shift;
-    if (modifiers & Qt::ControlModifier) buttons |= Buttons::control;
-    return buttons;
-}
-
 class HookFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -63,7 +53,7 @@ public:
         hook_event.kind = kind;
         hook_event.screen_x = screen.x();
         hook_event.screen_y = screen.y();
-        hook_event.buttons = buttons_of(input->buttons(), input->modifiers());
+        hook_event.buttons = buttons_held(input->buttons(), input->modifiers());
         hook_event.time_ms = static_cast<std::int64_t>(input->timestamp());
         if (kind == EventKind::wheel) hook_event.wheel_delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (Window::Host* host = host_of_widget(widget)) {

@@ -111,6 +111,14 @@ private:
     WindowHandle handle_;
 };
 
+// The mouse buttons and modifier keys held, as Event::buttons gives them.
+int buttons_held(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers);
+
+// Lets the procedure paint `area` of a window or canvas (control `id`, 0 for the window
+// itself) into its backing image, then shows that part of the image on `target`: the
+// backing keeps what was painted, as a screen does, so pixels can be read back.
+void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing, const QRect& area, int id);
+
 // The host of a widget (the widget itself or the window it lies in), nullptr when none.
 Window::Host* host_of_widget(const QWidget* widget);
 // Registers a new host and gives it its handle.

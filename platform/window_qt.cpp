@@ -84,6 +84,37 @@ void register_host(Window::Host* host) {
     registry()[host->handle.value] = host;
 }
 
+
+int buttons_held(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
+    int buttons = 0;
+    if (held & Qt::LeftButton) buttons |= Buttons::left;
+    if (held & Qt::RightButton) buttons |= Buttons::right;
+    if (held & Qt::MiddleButton) buttons |= Buttons::middle;
+    if (modifiers & Qt::ShiftModifier) buttons |= Buttons::shift;
+    if (modifiers & Qt::ControlModifier) buttons |= Buttons::control;
+    return buttons;
+}
+
+void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing, const QRect& area, int id) {
+    {
+        Surface surface;
+        if (surface.begin_device(&backing)) {
+            Event paint;
+            paint.kind = EventKind::paint;
+            paint.id = id;
+            paint.surface = &surface;
+            paint.x = area.x();
+            paint.y = area.y();
+            paint.width = area.width();
+            paint.height = area.height();
+            host->deliver(paint);
+            surface.end_device();
+        }
+    }
+    QPainter painter(target);
+    painter.drawImage(area, backing, area);
+}
+
 Window* find_window(WindowHandle handle) {
     auto found = registry().find(handle.value);
     if (found == registry().end() || found->second->destroying) return nullptr;
