@@ -17,6 +17,7 @@
 #include "analysis/derivative_integral.h"
 #include "analysis/math_analysis.h"
 #include "cli/cli_verbs.h"
+#include "cli/two_d_entry.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -129,13 +130,9 @@ int verb_render2d(const CliArgs& args) {
 
     // The 2D dialog's OK.
     double x_begin = 0, x_end = 0;
-    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
-    if (!read_number_box(store, request.x_end.c_str(), x_end)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
-    if (x_begin >= x_end) return cli_fail("X_BEG MUST BE LESS THAN X_END");
-    char text[kMaxTypedLength + 1];
-    cli_box_text(text, request.formula);
-    std::strcpy(g_first_function_text, text);
-    if (!store.validate(text, ValidationMode::function)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
+    if (int status = cli_read_function_entry(store, request.x_begin, request.x_end, request.formula, x_begin, x_end,
+                                             g_first_function_text))
+        return status;
     char second_text[kMaxTypedLength + 1] = {};
     if (request.second_given) {
         cli_box_text(second_text, request.second);
@@ -181,11 +178,8 @@ int verb_render2d(const CliArgs& args) {
     }
     if (request.integral != Integral::none) {
         double a = 0, b = 0;
-        if (!read_number_box(store, request.lower.c_str(), a)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
-        if (a < x_begin || a > x_end) return cli_fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
-        if (!read_number_box(store, request.upper.c_str(), b)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
-        if (b < x_begin || b > x_end) return cli_fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
-        if (b <= a) return cli_fail("X_END MUST BE GREATER THAN X_BEGIN");
+        if (int status = cli_read_integral_limits(store, request.lower, request.upper, x_begin, x_end, a, b))
+            return status;
         if (!interval_integrable(store, curves, a, b))
             return cli_fail("INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
         curves.defined_begin = a;

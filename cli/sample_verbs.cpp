@@ -9,6 +9,7 @@
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
 #include "cli/cli_verbs.h"
+#include "cli/two_d_entry.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 
@@ -82,12 +83,9 @@ int verb_sample(const CliArgs& args) {
     CurveData& curves = g_curves;
 
     double x_begin = 0, x_end = 0;
-    if (!read_number_box(store, request.x_begin.c_str(), x_begin)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
-    if (!read_number_box(store, request.x_end.c_str(), x_end)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
-    if (x_begin >= x_end) return cli_fail("X_BEG MUST BE LESS THAN X_END");
-    char text[kMaxTypedLength + 1];
-    cli_box_text(text, request.formula);
-    if (!store.validate(text, ValidationMode::function)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
+    char typed[kMaxTypedLength + 1];
+    if (int status = cli_read_function_entry(store, request.x_begin, request.x_end, request.formula, x_begin, x_end, typed))
+        return status;
     store.compile(SlotId::first_function);
 
     g_second_function_flag = 0;
@@ -114,11 +112,8 @@ int verb_sample(const CliArgs& args) {
     } else if (request.curve == Curve::integral) {
         if (request.limits_given) {
             double a = 0, b = 0;
-            if (!read_number_box(store, request.lower.c_str(), a)) return cli_fail_box("ERROR IN X_BEG EDIT BOX:", store);
-            if (a < x_begin || a > x_end) return cli_fail("X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
-            if (!read_number_box(store, request.upper.c_str(), b)) return cli_fail_box("ERROR IN X_END EDIT BOX:", store);
-            if (b < x_begin || b > x_end) return cli_fail("X_END IS OUTSIDE THE RANGE OF FUNCTION");
-            if (b <= a) return cli_fail("X_END MUST BE GREATER THAN X_BEGIN");
+            if (int status = cli_read_integral_limits(store, request.lower, request.upper, x_begin, x_end, a, b))
+                return status;
             curves.defined_begin = a;
             curves.defined_end = b;
         }
