@@ -1,4 +1,4 @@
-#include "analysis/coordinate_information_dialog.h"
+#include "dialogs/coordinate_information_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "analysis/coordinate_finders.h"
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "analysis/dialog_progress.h"
+#include "dialogs/dialog_progress.h"
 #include "analysis/progress.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
@@ -19,11 +19,12 @@
 #include "platform/screen.h"
 #include "platform/thread.h"
 #include "platform/toolbar.h"
-#include "shell/commands.h"
-#include "shell/main_window.h"
+#include "dialogs/main_window_commands.h"
+#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 CoordinateInformationState g_coordinate_information;
+WindowHandle g_coordinate_information_window;
 
 namespace {
 
@@ -105,7 +106,7 @@ struct DialogRuntime {
 };
 DialogRuntime g_runtime;
 
-Window* open_dialog() { return find_window(g_main.coordinate_information); }
+Window* open_dialog() { return find_window(g_coordinate_information_window); }
 
 bool equation_graph() { return equation_shown(); }
 
@@ -133,7 +134,7 @@ void clear_marks() {
 }
 
 void redraw_main_window() {
-    if (g_main.window) g_main.window->invalidate();
+    if (g_main_services.window()) g_main_services.window()->invalidate();
 }
 
 // ---- messages ----
@@ -231,8 +232,8 @@ bool open_or_initialise(Window*& dialog) {
         dialog->bring_to_front();
         return false;
     }
-    if (!g_main.window) return false;
-    dialog = create_dialog(kCoordinateInformationDialog, information_dialog_procedure, kProcedureName, g_main.window);
+    if (!g_main_services.window()) return false;
+    dialog = create_dialog(kCoordinateInformationDialog, information_dialog_procedure, kProcedureName, g_main_services.window());
     return dialog != nullptr;
 }
 
@@ -322,7 +323,7 @@ void start_curve_find(Window& w, double target) {
     find->curves.x_end = curves.x_end;
     find->target = target;
     find->dialog = w.handle();
-    if (g_main.window) find->main_window = g_main.window->handle();
+    if (g_main_services.window()) find->main_window = g_main_services.window()->handle();
     g_runtime.find = find;
     g_runtime.close_when_found = false;
 
@@ -412,7 +413,7 @@ void forget_dialog() {
     g_coordinate_information.found.clear();
     g_coordinate_information.found_are_y = false;
     g_coordinate_information.pi_units = false;
-    g_main.coordinate_information = WindowHandle{};
+    g_coordinate_information_window = WindowHandle{};
     g_runtime.menus.release();
     clear_marks();
     redraw_main_window();
@@ -444,7 +445,7 @@ void curve_find_finished(Window& w) {
 std::intptr_t information_dialog_procedure(Window& w, const Event& e) {
     switch (e.kind) {
         case EventKind::init:
-            g_main.coordinate_information = w.handle();
+            g_coordinate_information_window = w.handle();
             w.set_text_limit(C::x_box, kCoordinateTextLimit);
             w.set_text_limit(C::y_box, kCoordinateTextLimit);
             initialise(w);
@@ -472,7 +473,7 @@ std::intptr_t information_dialog_procedure(Window& w, const Event& e) {
                 default: return 0;
             }
         case EventKind::destroy:
-            if (g_main.coordinate_information == w.handle()) forget_dialog();
+            if (g_coordinate_information_window == w.handle()) forget_dialog();
             return 0;
         default: return 0;
     }
@@ -537,7 +538,7 @@ void centre_view_on_point(double x, double y) {
 }
 
 void move_dialog_off_point(Window& dialog, double x, double y, bool always) {
-    Window* main = g_main.window;
+    Window* main = g_main_services.window();
     if (!main) return;
     const GraphView& view = g_screen_view;
     // Without a y (undefined there) the point is taken in the middle of the plot's height.
@@ -565,7 +566,7 @@ constexpr int kLockedButtons[] = {Command::two_d_graph,  Command::add_function, 
 }  // namespace
 
 void GraphDialogMenuState::engage() {
-    Window* main = g_main.window;
+    Window* main = g_main_services.window();
     if (engaged_ || !main) return;
     entries_.clear();
     for (int position : kLockedEntries) {
@@ -583,7 +584,7 @@ void GraphDialogMenuState::engage() {
 void GraphDialogMenuState::release() {
     if (!engaged_) return;
     engaged_ = false;
-    Window* main = g_main.window;
+    Window* main = g_main_services.window();
     if (!main) return;
     for (std::size_t i = 0; i < entries_.size(); ++i) menu_enable_top(*main, kLockedEntries[i], entries_[i]);
     for (std::size_t i = 0; i < buttons_.size(); ++i) toolbar_enable(*main, kLockedButtons[i], buttons_[i]);

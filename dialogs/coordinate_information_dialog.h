@@ -1,5 +1,5 @@
-#ifndef ANALYSIS_COORDINATE_INFORMATION_DIALOG_H
-#define ANALYSIS_COORDINATE_INFORMATION_DIALOG_H
+#ifndef DIALOGS_COORDINATE_INFORMATION_DIALOG_H
+#define DIALOGS_COORDINATE_INFORMATION_DIALOG_H
 
 // The modeless "Coordinate Information" dialog ("Information Dialog Procedure"): the y and
 // the slope y' of the 2D function at a given x, and every x at which it takes a given y
@@ -56,6 +56,8 @@ struct CoordinateInformationState {
     bool pi_units = false;  // the list in PI units
 };
 extern CoordinateInformationState g_coordinate_information;
+// The open dialog (modeless), an empty handle while it is closed.
+extern WindowHandle g_coordinate_information_window;
 
 // "Find X / Y Values" of the Math dialog: clears the coordinate texts and opens the
 // dialog, or shows the open one anew.

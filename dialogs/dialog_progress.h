@@ -1,11 +1,11 @@
-#ifndef ANALYSIS_DIALOG_PROGRESS_H
-#define ANALYSIS_DIALOG_PROGRESS_H
+#ifndef DIALOGS_DIALOG_PROGRESS_H
+#define DIALOGS_DIALOG_PROGRESS_H
 
 // How the workers of the entry and analysis dialogs show their progress.
 
 #include "analysis/progress.h"
 #include "platform/post_message.h"
-#include "shell/main_window.h"
+#include "dialogs/main_window_commands.h"
 
 // Posted from the worker: the dialog's own bar follows every percent, the main window's bar
 // whole tenths (a closed window drops the message).

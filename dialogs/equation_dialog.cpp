@@ -5,7 +5,7 @@
 // back through the done message, so nothing the paint, the tooltips or this dialog read is
 // written while it runs; the only thing shared with it is the equation running flag.
 
-#include "analysis/equation_dialog.h"
+#include "dialogs/equation_dialog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,23 +16,19 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "analysis/dialog_progress.h"
+#include "dialogs/dialog_progress.h"
 #include "analysis/equation_solver.h"
-#include "analysis/log_base_dialog.h"
+#include "dialogs/log_base_dialog.h"
 #include "analysis/progress.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "history/entry_history.h"
-#include "history/history_window.h"
+#include "dialogs/history_window.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/post_message.h"
 #include "platform/thread.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/later_features.h"
-#include "shell/main_window.h"
-#include "shell/mode_states.h"
+#include "dialogs/main_window_services.h"
 #include "view2d/equation_hit_test.h"
 #include "view2d/graph_view.h"
 
@@ -225,9 +221,9 @@ void refuse(Window& w, int box, const std::string& message, int help_topic) {
 void give_up_graph_on_screen() {
     GraphView& view = g_screen_view;
     view.grid_on = 0;
-    update_grid_caption();
+    g_main_services.update_grid_caption();
     if (view.three_d_graph) {
-        release_three_d_graph();
+        g_main_services.release_three_d_graph();
         view.three_d_graph = 0;
     }
     CurveData& curves = g_curves;
@@ -235,7 +231,7 @@ void give_up_graph_on_screen() {
     curves.solution_count = -1;
     if (curves.second_function_count != 0 || !curves.second_function.empty()) {
         // The menus of the second function go back with it.
-        if (g_main.window) erase_second_function();
+        if (g_main_services.window()) g_main_services.erase_second_function();
         else free_second_function_array(curves);
     }
     g_second_function_flag = 0;
@@ -245,7 +241,7 @@ void give_up_graph_on_screen() {
     curves.derivative_count = 0;
     curves.derivative.clear();
     free_integral_curve(curves);
-    set_integral_shown(0);
+    g_main_services.set_integral_shown(0);
     for (GraphView* v : {&g_screen_view, &g_printer_view, &g_preview_view}) v->indefinite_marked = 0;
     view.reset_display_order();
 }
@@ -258,7 +254,7 @@ void start_worker_run(Window& w, const double ranges[4]) {
     run->ranges.eq_y_begin = ranges[kYBegin];
     run->ranges.eq_y_end = ranges[kYEnd];
     run->dialog = w.handle();
-    if (g_main.window) run->main_window = g_main.window->handle();
+    if (g_main_services.window()) run->main_window = g_main_services.window()->handle();
     g_state.run = run;
     if (is_equation()) start_worker([run] { equation_worker(*run); });
     else start_worker([dialog = run->dialog] { surface_worker_stand_in(dialog); });
@@ -362,7 +358,7 @@ void take_equation_graph(EquationSolutions&& result) {
     view.scroll_x = view.scroll_y = 0;
     view.setup_new_graph();
     view.update_title_font();
-    state_equation();
+    g_main_services.state_equation();
 }
 
 void on_done(Window& w) {
@@ -403,7 +399,7 @@ std::intptr_t on_user_message(Window& w, const Event& e) {
 void on_cancel(Window& w) {
     if (g_state.computing) return;
     close_history_window();
-    if (!graph_present()) state_entry();
+    if (!g_main_services.graph_present()) g_main_services.state_entry();
     w.end_dialog(0);
 }
 
@@ -486,7 +482,7 @@ std::intptr_t equation_dialog_procedure(Window& w, const Event& e) {
         case EventKind::help:
         case EventKind::context_menu: {
             const int topic = e.kind == EventKind::context_menu && e.id == 0 ? 0 : help_topic_of(e.id);
-            if (topic != 0) show_help(topic);
+            if (topic != 0) g_main_services.show_help(topic, nullptr);
             return 1;
         }
         case EventKind::destroy:
@@ -502,11 +498,11 @@ std::intptr_t equation_dialog_procedure(Window& w, const Event& e) {
 std::intptr_t open_equation_dialog(std::intptr_t parameter) {
     // The equation tooltip compares the main window's own pixels with the equation colour.
     set_equation_window_pixels([](int x, int y) -> Colour {
-        const std::int64_t colour = g_main.window ? g_main.window->pixel(x, y) : -1;
+        const std::int64_t colour = g_main_services.window() ? g_main_services.window()->pixel(x, y) : -1;
         return colour < 0 ? kNoPixel : static_cast<Colour>(colour);
     });
     const std::intptr_t result =
-        run_dialog(kEquationDialog, equation_dialog_procedure, "Equation Window Procedure", g_main.window, parameter);
+        run_dialog(kEquationDialog, equation_dialog_procedure, "Equation Window Procedure", g_main_services.window(), parameter);
     return result == 1 ? 1 : 0;
 }
 

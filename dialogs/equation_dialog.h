@@ -1,5 +1,5 @@
-#ifndef ANALYSIS_EQUATION_DIALOG_H
-#define ANALYSIS_EQUATION_DIALOG_H
+#ifndef DIALOGS_EQUATION_DIALOG_H
+#define DIALOGS_EQUATION_DIALOG_H
 
 // The entry dialog of the equation graph 0 = F(x, y) ("Equation") and of the 3D graph
 // Z = F(x, y) ("ThreeD Function"), template 130, "Equation Window Procedure". It reads the

@@ -1,18 +1,19 @@
-#include "analysis/equation_solutions_dialog.h"
+#include "dialogs/equation_solutions_dialog.h"
 
 #include <string>
 
-#include "analysis/coordinate_information_dialog.h"
+#include "dialogs/coordinate_information_dialog.h"
 #include "analysis/equation_solutions.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
-#include "shell/main_window.h"
+#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 std::vector<SolutionPoint> g_listed_solutions;
+WindowHandle g_equation_solutions_window;
 
 namespace {
 
@@ -124,23 +125,23 @@ void show_solution(Window& w) {
     view.mark_x = 0;
     centre_view_on_point(point.x, point.y);
     move_dialog_off_point(w, point.x, point.y);
-    if (g_main.window) g_main.window->repaint_now();
+    if (g_main_services.window()) g_main_services.window()->repaint_now();
 }
 
 // Closing, by Cancel or with the main window: the menus come back and the marks go.
 void forget_dialog() {
-    g_main.equation_solutions = WindowHandle{};
+    g_equation_solutions_window = WindowHandle{};
     g_listed_solutions.clear();
     g_solutions_menus.release();
     g_screen_view.mark_xy = 0;
     g_screen_view.mark_x = 0;
-    if (g_main.window) g_main.window->invalidate();
+    if (g_main_services.window()) g_main_services.window()->invalidate();
 }
 
 std::intptr_t equation_solutions_procedure(Window& w, const Event& e) {
     switch (e.kind) {
         case EventKind::init:
-            g_main.equation_solutions = w.handle();
+            g_equation_solutions_window = w.handle();
             initialise(w);
             g_solutions_menus.engage();
             return 1;
@@ -169,7 +170,7 @@ std::intptr_t equation_solutions_procedure(Window& w, const Event& e) {
                 default: return 0;
             }
         case EventKind::destroy:
-            if (g_main.equation_solutions == w.handle()) forget_dialog();
+            if (g_equation_solutions_window == w.handle()) forget_dialog();
             return 0;
         default: return 0;
     }
@@ -178,10 +179,10 @@ std::intptr_t equation_solutions_procedure(Window& w, const Event& e) {
 }  // namespace
 
 void show_equation_solutions() {
-    if (!equation_shown() || !g_main.window) return;
-    if (Window* open = find_window(g_main.equation_solutions)) {
+    if (!equation_shown() || !g_main_services.window()) return;
+    if (Window* open = find_window(g_equation_solutions_window)) {
         open->bring_to_front();
         return;
     }
-    create_dialog(kEquationSolutionsDialog, equation_solutions_procedure, kProcedureName, g_main.window);
+    create_dialog(kEquationSolutionsDialog, equation_solutions_procedure, kProcedureName, g_main_services.window());
 }

@@ -1,5 +1,5 @@
-#ifndef ANALYSIS_EQUATION_SOLUTIONS_DIALOG_H
-#define ANALYSIS_EQUATION_SOLUTIONS_DIALOG_H
+#ifndef DIALOGS_EQUATION_SOLUTIONS_DIALOG_H
+#define DIALOGS_EQUATION_SOLUTIONS_DIALOG_H
 
 // The modeless "Equation Solutions" dialog ("Eqiation Math Dialog Procedure") of the
 // equation graph 0 = F(x, y): every x that solves the equation for a given y ("Find X by
@@ -32,6 +32,8 @@ inline constexpr int show = 1311;
 
 // The solutions listed, in scan order, each with both coordinates.
 extern std::vector<SolutionPoint> g_listed_solutions;
+// The open dialog (modeless), an empty handle while it is closed.
+extern WindowHandle g_equation_solutions_window;
 
 // The Math Dialog command on an equation graph: opens the dialog, or brings the open one
 // to the front. Does nothing without an equation graph.

@@ -3,21 +3,21 @@
 // move, highlight, find and reload entries. Its mouse hook ("List Mouse Hook Procedure")
 // scrolls the list while the left button drags over it.
 
-#include "history/history_window.h"
+#include "dialogs/history_window.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "dialogs/main_window_commands.h"
+#include "dialogs/text_find_dialog.h"
 #include "history/entries_file.h"
-#include "history/text_find_dialog.h"
 #include "platform/cursor.h"
 #include "platform/frame_window.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/mouse_hook.h"
 #include "platform/post_message.h"
-#include "shell/main_window.h"
 
 EntryKind g_history_view_mode = EntryKind::two_d;
 

@@ -1,5 +1,5 @@
-#ifndef HISTORY_HISTORY_WINDOW_H
-#define HISTORY_HISTORY_WINDOW_H
+#ifndef DIALOGS_HISTORY_WINDOW_H
+#define DIALOGS_HISTORY_WINDOW_H
 
 // The History window "Previous Entries": lists the entries of one kind for the entry
 // dialog that opened it with its "History" button, and copies a chosen entry back into

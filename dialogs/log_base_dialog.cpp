@@ -1,4 +1,4 @@
-#include "analysis/log_base_dialog.h"
+#include "dialogs/log_base_dialog.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "formula/log_base.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
-#include "shell/help.h"
+#include "dialogs/main_window_services.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::intptr_t log_base_dialog_procedure(Window& w, const Event& e) {
                 default: return 0;
             }
         case EventKind::help:
-        case EventKind::context_menu: show_help(kHelpTopic, kHelpAnchor); return 1;
+        case EventKind::context_menu: g_main_services.show_help(kHelpTopic, kHelpAnchor); return 1;
         default: return 0;
     }
 }

@@ -1,5 +1,5 @@
-#ifndef ANALYSIS_LOG_BASE_DIALOG_H
-#define ANALYSIS_LOG_BASE_DIALOG_H
+#ifndef DIALOGS_LOG_BASE_DIALOG_H
+#define DIALOGS_LOG_BASE_DIALOG_H
 
 // The "Log Base" dialog ("Log Base Dialog Procedure"): asks for the base of log before a
 // formula that uses it is computed. "10" or "Other" with a plain decimal number; the base

@@ -1,11 +1,11 @@
-#include "analysis/math_dialog.h"
+#include "dialogs/math_dialog.h"
 
 #include <string>
 #include <vector>
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "analysis/dialog_progress.h"
+#include "dialogs/dialog_progress.h"
 #include "analysis/math_analysis.h"
 #include "analysis/progress.h"
 #include "formula/flag.h"
@@ -16,9 +16,8 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "platform/thread.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/main_window.h"
+#include "dialogs/main_window_commands.h"
+#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 MathDialogState g_math_dialog;
@@ -70,7 +69,7 @@ void post_math_progress(void* context, int percent) {
 }
 
 void set_menu_item(int command, bool enabled) {
-    if (g_main.window) menu_enable(*g_main.window, command, enabled);
+    if (g_main_services.window()) menu_enable(*g_main_services.window(), command, enabled);
 }
 
 int help_topic_of(int control) {
@@ -200,7 +199,7 @@ void enter_worker_state(Window& w, Worker worker) {
     g_dialog.worker = worker;
     g_math_running = 1;
     g_job.dialog = w.handle();
-    g_job.main_window = g_main.window ? g_main.window->handle() : WindowHandle{};
+    g_job.main_window = g_main_services.window() ? g_main_services.window()->handle() : WindowHandle{};
     g_job.ended = 0;
 }
 
@@ -398,12 +397,12 @@ void centre_view_on(double x, double y) {
 // Moves the dialog 5 pixels beside the point when it covers it: to the right of a point in
 // the left half of the view, else to its left; above it, or below when there is no room above.
 void move_dialog_off(Window& w, double x, double y) {
-    if (!g_main.window) return;
+    if (!g_main_services.window()) return;
     const GraphView& view = g_screen_view;
     const double pixel_x = view.to_pixel_x(x);
     int px = pixel_int(pixel_x);
     int py = pixel_int(view.to_pixel_y(y)) + view.toolbar_height;
-    g_main.window->client_to_screen(px, py);
+    g_main_services.window()->client_to_screen(px, py);
     const Rect frame = w.frame_rect();
     if (!frame.contains(px, py)) return;
     const int left = pixel_x < view.client_width / 2 ? px + kDialogGap : px - kDialogGap - frame.width;
@@ -493,7 +492,7 @@ std::intptr_t math_dialog_procedure(Window& w, const Event& e) {
         case EventKind::user: return on_message(w, e);
         case EventKind::help:
         case EventKind::context_menu:
-            if (int topic = help_topic_of(e.id)) show_help(topic);
+            if (int topic = help_topic_of(e.id)) g_main_services.show_help(topic, nullptr);
             return 1;
         default: return 0;
     }
@@ -503,5 +502,5 @@ std::intptr_t math_dialog_procedure(Window& w, const Event& e) {
 
 std::intptr_t open_math_dialog() {
     if (!function_shown()) return kMathNothing;
-    return run_dialog(kMathDialog, math_dialog_procedure, "Math Dialog Procedure", g_main.window);
+    return run_dialog(kMathDialog, math_dialog_procedure, "Math Dialog Procedure", g_main_services.window());
 }

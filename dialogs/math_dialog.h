@@ -1,5 +1,5 @@
-#ifndef ANALYSIS_MATH_DIALOG_H
-#define ANALYSIS_MATH_DIALOG_H
+#ifndef DIALOGS_MATH_DIALOG_H
+#define DIALOGS_MATH_DIALOG_H
 
 // The "Math" dialog ("Math Dialog Procedure") over the drawn 2D function: the definite
 // integral between two limits (a quick pass over the samples, and a precise adaptive pass

@@ -1,4 +1,4 @@
-#include "history/text_find_dialog.h"
+#include "dialogs/text_find_dialog.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#ifndef HISTORY_TEXT_FIND_DIALOG_H
-#define HISTORY_TEXT_FIND_DIALOG_H
+#ifndef DIALOGS_TEXT_FIND_DIALOG_H
+#define DIALOGS_TEXT_FIND_DIALOG_H
 
 // The Text Find dialog ("Text Find Dialog Procedure") of the History window: asks for a
 // piece of formula text, offers the search history newest first, and remembers a text

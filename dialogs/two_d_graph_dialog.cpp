@@ -1,4 +1,4 @@
-#include "analysis/two_d_graph_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,21 +7,19 @@
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
-#include "analysis/dialog_progress.h"
-#include "analysis/log_base_dialog.h"
+#include "dialogs/dialog_progress.h"
+#include "dialogs/log_base_dialog.h"
 #include "analysis/progress.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "history/entry_history.h"
-#include "history/history_window.h"
+#include "dialogs/history_window.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/main_window.h"
-#include "shell/mode_states.h"
+#include "dialogs/main_window_commands.h"
+#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 TwoDEntryState g_two_d_entry;
@@ -71,7 +69,7 @@ void post_sampling_progress(void* context, int percent) {
 }
 
 void set_menu_item(int command, bool enabled) {
-    if (g_main.window) menu_enable(*g_main.window, command, enabled);
+    if (g_main_services.window()) menu_enable(*g_main_services.window(), command, enabled);
 }
 
 int help_topic_of(int control) {
@@ -203,7 +201,7 @@ void start_sampling(Window& w) {
         g_curves.function_count = 0;
     }
     job.dialog = w.handle();
-    job.main_window = g_main.window ? g_main.window->handle() : WindowHandle{};
+    job.main_window = g_main_services.window() ? g_main_services.window()->handle() : WindowHandle{};
     job.ended = 0;
     g_formula.border_tolerance = kBorderTolerance;
     g_formula.keep_interval = kKeepInterval;
@@ -268,7 +266,7 @@ void on_ok(Window& w) {
         std::strcpy(g_first_function_text, typed.c_str());
         g_second_function_flag = 0;
         g_screen_view.grid_on = 0;
-        update_grid_caption();
+        g_main_services.update_grid_caption();
     }
 
     g_sampling_running = 1;
@@ -343,9 +341,9 @@ void on_sampling_done(Window& w) {
     view.reset_display_order();
     view.setup_new_graph();
     view.update_title_font();
-    if (g_main.window) {
-        if (g_dialog.second) second_function_added();
-        else state_2d();
+    if (g_main_services.window()) {
+        if (g_dialog.second) g_main_services.second_function_added();
+        else g_main_services.state_2d();
     }
     view.invalidate_window();
     close_history_window();
@@ -367,7 +365,7 @@ void on_sampling_stopped(Window& w) {
 void on_cancel(Window& w) {
     if (g_dialog.worker_active) return;
     close_history_window();
-    if (!function_shown() && !equation_shown() && !g_screen_view.three_d_graph) state_entry();
+    if (!function_shown() && !equation_shown() && !g_screen_view.three_d_graph) g_main_services.state_entry();
     w.end_dialog(0);
 }
 
@@ -424,7 +422,7 @@ std::intptr_t on_message(Window& w, const Event& e) {
 }
 
 void show_control_help(int control) {
-    if (int topic = help_topic_of(control)) show_help(topic);
+    if (int topic = help_topic_of(control)) g_main_services.show_help(topic, nullptr);
 }
 
 std::intptr_t two_d_graph_dialog_procedure(Window& w, const Event& e) {
@@ -444,6 +442,6 @@ std::intptr_t two_d_graph_dialog_procedure(Window& w, const Event& e) {
 }  // namespace
 
 std::intptr_t open_two_d_dialog(std::intptr_t parameter) {
-    return run_dialog(kTwoDGraphDialog, two_d_graph_dialog_procedure, "Two D Graph Dialog Procedure", g_main.window,
+    return run_dialog(kTwoDGraphDialog, two_d_graph_dialog_procedure, "Two D Graph Dialog Procedure", g_main_services.window(),
                       parameter);
 }

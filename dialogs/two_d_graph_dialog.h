@@ -1,5 +1,5 @@
-#ifndef ANALYSIS_TWO_D_GRAPH_DIALOG_H
-#define ANALYSIS_TWO_D_GRAPH_DIALOG_H
+#ifndef DIALOGS_TWO_D_GRAPH_DIALOG_H
+#define DIALOGS_TWO_D_GRAPH_DIALOG_H
 
 // The "Function" dialog ("Two D Graph Dialog Procedure"): the 2D function y = f(x) with its
 // x range and number of points, or, as "Second Function", a second curve over the same

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "analysis/coordinate_finders.h"
-#include "analysis/coordinate_information_dialog.h"
+#include "dialogs/coordinate_information_dialog.h"
 #include "analysis/curve_sampling.h"
-#include "analysis/equation_solutions_dialog.h"
+#include "dialogs/equation_solutions_dialog.h"
 #include "analysis/equation_solver.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
@@ -84,8 +84,8 @@ void CoordinateDialogTest::show_equation_graph(const char* formula, double x0, d
     g_main.window->repaint_now();
 }
 
-Window* CoordinateDialogTest::information() const { return find_window(g_main.coordinate_information); }
-Window* CoordinateDialogTest::solutions() const { return find_window(g_main.equation_solutions); }
+Window* CoordinateDialogTest::information() const { return find_window(g_coordinate_information_window); }
+Window* CoordinateDialogTest::solutions() const { return find_window(g_equation_solutions_window); }
 
 void CoordinateDialogTest::wait_for_find() {
     for (int i = 0; i < 4000 && (g_find_running || running_workers() > 0); ++i) process_events(5);

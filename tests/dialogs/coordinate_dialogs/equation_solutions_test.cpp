@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/equation_solutions_dialog.h"
+#include "dialogs/equation_solutions_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/formula_store.h"
 #include "platform/application.h"
@@ -218,7 +218,7 @@ TEST_F(SolutionsTest, ShowMarksTheSolutionAndCancelRestoresTheMenus) {
     w->click(kCancel);
     process_events(5);
     EXPECT_EQ(solutions(), nullptr);
-    EXPECT_FALSE(g_main.equation_solutions);
+    EXPECT_FALSE(g_equation_solutions_window);
     EXPECT_EQ(menu_and_toolbar_states(), before);
     EXPECT_EQ(view.mark_xy, 0);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/coordinate_finders.h"
-#include "analysis/coordinate_information_dialog.h"
+#include "dialogs/coordinate_information_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -340,7 +340,7 @@ TEST_F(InformationTest, MenusStayGrayedWhileOpenAndComeBackAfterCancel) {
     w->click(kCancel);
     process_events(5);
     EXPECT_EQ(information(), nullptr);
-    EXPECT_FALSE(g_main.coordinate_information);
+    EXPECT_FALSE(g_coordinate_information_window);
     EXPECT_EQ(menu_and_toolbar_states(), before);
     EXPECT_TRUE(menu_enabled(main, Command::erase_integral));
     EXPECT_EQ(g_screen_view.mark_xy, 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/coordinate_information_dialog.h"
+#include "dialogs/coordinate_information_dialog.h"
 #include "dialog_fixture.h"
 #include "shell/main_window.h"
 #include "view2d/graph_view.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/equation_dialog.h"
+#include "dialogs/equation_dialog.h"
 #include "analysis/equation_solver.h"
 #include "formula/formula_store.h"
 #include "platform/application.h"

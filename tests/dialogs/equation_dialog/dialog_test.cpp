@@ -11,7 +11,7 @@
 
 #include "dialog_fixture.h"
 #include "history/entry_history.h"
-#include "history/history_window.h"
+#include "dialogs/history_window.h"
 #include "platform/post_message.h"
 
 namespace {

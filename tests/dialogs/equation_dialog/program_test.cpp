@@ -7,13 +7,14 @@
 
 #include "analysis/curve_data.h"
 #include "dialog_fixture.h"
+#include "dialogs/equation_solutions_dialog.h"
 #include "formula/c_format.h"
 #include "platform/menu.h"
 #include "platform/toolbar.h"
+#include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
-#include "platform/window.h"
 #include "view2d/equation_hit_test.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(EquationDialogTest, TheEquationButtonDrawsTheCircleOfItsEquation) {
 
     // Math on the equation graph opens Equation Solutions: at y = 0 it lists about -1 and 1.
     on_command(Command::math_dialog);
-    Window* solutions = find_window(g_main.equation_solutions);
+    Window* solutions = find_window(g_equation_solutions_window);
     ASSERT_NE(solutions, nullptr);
     constexpr int kGivenValue = 1300, kCalculate = 1298, kSolutionList = 1312;
     solutions->set_text(kGivenValue, "0");

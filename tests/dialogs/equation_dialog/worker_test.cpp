@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analysis/curve_data.h"
-#include "analysis/log_base_dialog.h"
+#include "dialogs/log_base_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/number_display.h"
 #include "history/entry_history.h"

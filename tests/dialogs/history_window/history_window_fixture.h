@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "history/entry_history.h"
-#include "history/history_window.h"
+#include "dialogs/history_window.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 

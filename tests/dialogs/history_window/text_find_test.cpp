@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "history/entries_file.h"
-#include "history/text_find_dialog.h"
+#include "dialogs/text_find_dialog.h"
 #include "history_window_fixture.h"
 #include "platform/menu.h"
 

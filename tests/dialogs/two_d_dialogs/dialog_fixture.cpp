@@ -9,8 +9,8 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "analysis/math_dialog.h"
-#include "analysis/two_d_graph_dialog.h"
+#include "dialogs/math_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 #include "formula/display_settings.h"
 #include "formula/formula_store.h"
 #include "history/entry_history.h"

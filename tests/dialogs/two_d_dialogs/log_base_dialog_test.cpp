@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/log_base_dialog.h"
+#include "dialogs/log_base_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/formula_store.h"
 #include "shell/main_window.h"

@@ -10,7 +10,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
 #include "analysis/math_analysis.h"
-#include "analysis/math_dialog.h"
+#include "dialogs/math_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "analysis/curve_data.h"
-#include "analysis/math_dialog.h"
-#include "analysis/two_d_graph_dialog.h"
+#include "dialogs/math_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 #include "dialog_fixture.h"
 #include "platform/application.h"
 #include "platform/dialog.h"

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "analysis/curve_data.h"
-#include "analysis/two_d_graph_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "history/entry_history.h"
-#include "history/history_window.h"
+#include "dialogs/history_window.h"
 #include "platform/menu.h"
 #include "platform/thread.h"
 #include "platform/toolbar.h"
