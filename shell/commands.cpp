@@ -10,11 +10,11 @@
 #include "dialogs/math_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
-#include "history/entries_file.h"
 #include "history/entry_history.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/toolbar.h"
+#include "shell/entries_saving.h"
 #include "shell/help.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
@@ -83,7 +83,7 @@ void exit_command() {
 
 void save_new_entries() {
     menu_enable(window(), Command::save_new_entries, false);
-    save_entries(g_history, SaveMode::now);
+    save_entries_and_report(g_history, SaveMode::now);
     // A write that failed keeps the entries unsaved, and the command available for another try.
     menu_enable(window(), Command::save_new_entries, g_history.unsaved_changes());
 }

@@ -3,7 +3,6 @@
 #include "analysis/curve_data.h"
 #include "dialogs/coordinate_information_dialog.h"
 #include "dialogs/main_window_services.h"
-#include "history/entries_file.h"
 #include "history/entry_history.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
@@ -13,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/toolbar.h"
 #include "shell/commands.h"
+#include "shell/entries_saving.h"
 #include "shell/help.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
@@ -206,6 +206,6 @@ bool create_main_window() {
 }
 
 void quit_program() {
-    save_entries(g_history, SaveMode::ask);
+    save_entries_and_report(g_history, SaveMode::ask);
     if (g_main.window) g_main.window->destroy();
 }
