@@ -4,10 +4,13 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/coordinate_information_dialog.h"
 #include "dialogs/equation_dialog.h"
 #include "dialogs/equation_solutions_dialog.h"
+#include "dialogs/grid_properties_dialog.h"
 #include "dialogs/math_dialog.h"
+#include "dialogs/two_d_customization_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
 #include "history/entry_history.h"
@@ -18,6 +21,7 @@
 #include "shell/help.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "shell/settings.h"
 #include "shell/title_page.h"
 #include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
@@ -146,6 +150,14 @@ void set_mouse_mode(int mode) {
         g_screen_view.clear_selection();
         invalidate();
     }
+}
+
+// The About box's lines, from the build's settings.
+AboutText about_text() {
+    AboutText text;
+    text.name_and_version = std::string(kProgramName) + " " + kProgramVersion;
+    text.notice = std::string(kMakerOwner) + "\n" + kMakerWebPage + "\n" + kMakerContactAddress;
+    return text;
 }
 
 void zoom(int command) {
@@ -392,7 +404,7 @@ void on_command(int command) {
 
         case Command::help_key:
         case Command::help_topics: show_help(16); return;
-        case Command::about: run_about_box(); return;
+        case Command::about: run_about_box(about_text()); return;
 
         default: return;  // the History window's keys and anything else the window does not know
     }

@@ -2,7 +2,7 @@
 #define SHELL_UNBUILT_PARTS_H
 
 // The parts of the program the main window hands its commands to that are not built yet:
-// the output, the customization dialogs and the 3D graph. Each is one function here, so
+// the output, the 3D customization dialog and the 3D graph. Each is one function here, so
 // the main window's command table and procedure are complete; each does nothing until its
 // part arrives, and then the command table calls that part's own entry point instead.
 
@@ -17,10 +17,7 @@ void print_graph(bool selection_only);   // the print dialog, printing and previ
 void copy_selection();                   // the selection to the clipboard
 
 // ---- customization ----
-std::intptr_t run_two_d_customization();  // dialog 104 with parameter 1; 1 after OK
-void run_grid_properties();               // dialog 227
-void run_three_d_customization();         // dialog 244
-void run_about_box();                     // dialog 223
+void run_three_d_customization();  // dialog 244
 
 // ---- the 3D graph ----
 void three_d_command(int command);  // 40101, 40102, 40114, 40130, 114, 115, 116, 119, 182, 183

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/dialog.h"
+#include "shell/commands.h"
 #include "tests/dialogs/two_d_dialogs/dialog_fixture.h"
 
 class CustomizationTest : public EntryDialogTest {

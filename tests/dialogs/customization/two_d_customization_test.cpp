@@ -109,13 +109,12 @@ TEST_F(CustomizationTest, OneClickOnDerivativeFixesTheOrderAndOkWritesIt) {
     }
     // Reset shows the order as it is now and makes the buttons clickable again.
     run(kTwoDCustomizationDialog, [](Window& w) {
-        EXPECT_EQ(w.text(C::derivative_place), "2");
-        w.click(C::derivative);
-        EXPECT_EQ(w.text(C::derivative_place), "1");
-        w.click(C::reset);
-        EXPECT_EQ(w.text(C::derivative_place), "2");
+        w.click(C::function);
         EXPECT_EQ(w.text(C::function_place), "1");
-        EXPECT_TRUE(w.enabled(C::derivative));
+        w.click(C::reset);
+        EXPECT_EQ(w.text(C::derivative_place), "1");
+        EXPECT_EQ(w.text(C::function_place), "2");
+        EXPECT_TRUE(w.enabled(C::function));
         w.click(kOk);
     }, run_two_d_customization);
     EXPECT_EQ(std::string(view.display_order), "df");
