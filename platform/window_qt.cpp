@@ -681,7 +681,15 @@ void Window::set_position(int id, int position) {
     Quiet quiet(host_);
     if (auto* up_down = qobject_cast<QSpinBox*>(widget)) up_down->setValue(position);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) slider->setValue(position);
-    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setValue(position);
+    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        // A progress bar repaints itself at once on a new value; the drawing moves it from
+        // inside its window's paint, where that would be a recursive repaint. It is drawn
+        // with the next update instead.
+        const bool updates = bar->updatesEnabled();
+        bar->setUpdatesEnabled(false);
+        bar->setValue(position);
+        bar->setUpdatesEnabled(updates);
+    }
 }
 
 int Window::position(int id) const {

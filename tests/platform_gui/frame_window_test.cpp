@@ -2,6 +2,7 @@
 // client area and reading its pixels back, created controls and scroll bars.
 
 #include <QWidget>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,42 @@ TEST(FrameWindowTest, ScrollBarsAndCreatedControls) {
     EXPECT_TRUE(recorder.scrolls.empty());  // the program's own changes are not reported
     w->set_position(3, 40);
     EXPECT_EQ(w->position(3), 40);
+    w->destroy();
+    process_events();
+}
+
+TEST(FrameWindowTest, AProgressBarMovedDuringThePaintWaitsForTheNextUpdate) {
+    // The 2D drawing moves the main window's progress bar from inside its paint.
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings.push_back(text.toStdString());
+    });
+    int percent = 0;
+    FrameWindowSpec spec;
+    spec.title = "QUORVANE";
+    spec.procedure_name = "Main Window Procedure";
+    spec.width = 640;
+    spec.height = 480;
+    spec.procedure = [&percent](Window& w, const Event& e) -> std::intptr_t {
+        if (e.kind == EventKind::paint) {
+            for (int p = 0; p <= 100; p += 5) {
+                w.set_position(3, p);
+                percent = w.position(3);
+            }
+        }
+        return 0;
+    };
+    Window* w = create_frame_window(spec);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->create_control(ControlKind::progress_bar, 3, "", {100, 400, 400, 20}));
+    w->show_window(true);
+    process_events();
+    w->repaint_now();
+    process_events();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(percent, 100);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
     w->destroy();
     process_events();
 }
