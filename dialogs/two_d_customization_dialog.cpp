@@ -107,23 +107,13 @@ void apply_toolbar(bool shown) {
     }
 }
 
-void apply_mouse_function(bool select_area) {
-    GraphView& view = g_screen_view;
-    view.mouse_mode = select_area ? 1 : 0;
-    if (Window* main = g_main_services.window()) {
-        toolbar_check(*main, Command::mouse_select, select_area);
-        toolbar_check(*main, Command::mouse_move, !select_area);
-    }
-    if (!select_area && view.has_selection()) view.clear_selection();
-}
-
 void confirm_customization(Window& w) {
     GraphView& view = g_screen_view;
     view.max_ratio = w.position(C::ratio);
     view.fit_y_range(1);
     apply_toolbar(w.checked(C::toolbar));
     g_dialog.order->apply(view.display_order);
-    apply_mouse_function(w.checked(C::select_area));
+    set_mouse_function(w.checked(C::select_area));
     view.tooltips_on = w.checked(C::tooltips) ? 1 : 0;
     const bool optimize = w.checked(C::optimize);
     if (optimize != g_dialog.optimize_at_opening) set_thinned_drawing(g_formula, g_curves, optimize);
@@ -173,6 +163,19 @@ std::intptr_t customization_procedure(Window& w, const Event& e) {
 }
 
 }  // namespace
+
+void set_mouse_function(bool select_area) {
+    GraphView& view = g_screen_view;
+    view.mouse_mode = select_area ? 1 : 0;
+    if (Window* main = g_main_services.window()) {
+        toolbar_check(*main, Command::mouse_select, select_area);
+        toolbar_check(*main, Command::mouse_move, !select_area);
+    }
+    if (!select_area && view.has_selection()) {
+        view.clear_selection();
+        view.invalidate_window();
+    }
+}
 
 std::intptr_t run_two_d_customization() {
     const std::intptr_t result = run_dialog(kTwoDCustomizationDialog, customization_procedure,

@@ -38,4 +38,8 @@ inline constexpr int second_function_place = 1115;
 // (the caller fits the graph anew), 0 otherwise.
 std::intptr_t run_two_d_customization();
 
+// The mouse function as "Move Screen" and "Select Area" set it, and the toolbar's move and
+// select buttons: the buttons show it, and Move Screen removes a selection.
+void set_mouse_function(bool select_area);
+
 #endif

@@ -142,16 +142,6 @@ void grid_command() {
     invalidate();
 }
 
-void set_mouse_mode(int mode) {
-    g_screen_view.mouse_mode = static_cast<std::uint8_t>(mode);
-    toolbar_check(window(), Command::mouse_move, mode == 0);
-    toolbar_check(window(), Command::mouse_select, mode == 1);
-    if (mode == 0 && g_screen_view.has_selection()) {
-        g_screen_view.clear_selection();
-        invalidate();
-    }
-}
-
 // The About box's lines, from the build's settings.
 AboutText about_text() {
     AboutText text;
@@ -399,8 +389,8 @@ void on_command(int command) {
             return;
         case Command::three_d_customization: run_three_d_customization(); return;
 
-        case Command::mouse_move: set_mouse_mode(0); return;
-        case Command::mouse_select: set_mouse_mode(1); return;
+        case Command::mouse_move: set_mouse_function(false); return;
+        case Command::mouse_select: set_mouse_function(true); return;
 
         case Command::help_key:
         case Command::help_topics: show_help(16); return;
