@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION
+# install_test.sh CMAKE BUILD_DIR SOURCE_DIR APP_ID VERSION
 # Installs the build into a temporary prefix and checks what a desktop and a user find
 # there. Every failed check is listed; the exit status is 1 when any failed.
 set -uo pipefail
-build=$1 source=$2 id=$3 version=$4
+cmake=$1 build=$2 source=$3 id=$4 version=$5
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -12,7 +12,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 
 share=$prefix/share
 icons=$share/icons/hicolor
