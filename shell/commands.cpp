@@ -14,6 +14,7 @@
 #include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
 #include "history/entry_history.h"
+#include "packaging/program_identity.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/toolbar.h"

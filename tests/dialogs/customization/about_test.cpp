@@ -12,6 +12,7 @@
 #include "customization_fixture.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/main_window_commands.h"
+#include "packaging/program_identity.h"
 #include "platform/dialog.h"
 #include "shell/settings.h"
 
@@ -27,7 +28,7 @@ bool has_picture(Window& w, int id) {
 TEST_F(CustomizationTest, AboutShowsNameVersionAndNoticeAndClosesWithEsc) {
     command(kAboutDialog, [](Window& w) {
         EXPECT_TRUE(has_picture(w, AboutControl::picture));
-        EXPECT_EQ(w.text(AboutControl::name_and_version), std::string("Quorvane ") + QUORVANE_VERSION);
+        EXPECT_EQ(w.text(AboutControl::name_and_version), std::string("Quorvane ") + kProgramVersion);
         const std::string notice = w.text(AboutControl::notice);
         EXPECT_NE(notice.find(kMakerOwner), std::string::npos);
         EXPECT_NE(notice.find(kMakerContactAddress), std::string::npos);
