@@ -59,11 +59,6 @@ double reduce_slot_text(FormulaSlot& slot, double x, double y, double log_factor
     return value;
 }
 
-double evaluate_slot(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite) {
-    if (slot.program.recorded) return run_program(slot.program, x, y, log_factor, indefinite);
-    return reduce_slot_text(slot, x, y, log_factor, indefinite);
-}
-
 double FormulaStore::evaluate(double x, FormulaSlot* chosen, double y) {
     if (chosen == nullptr) chosen = &slot(g_second_function_flag ? SlotId::second_function : SlotId::first_function);
     return evaluate_slot(*chosen, x, y, log_factor, indefinite);

@@ -6,6 +6,7 @@
 #include "formula/formula_program.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "formula/bracket_reduction.h"
@@ -13,14 +14,18 @@
 
 namespace {
 
-// A value reference while recording: x, y, a constant (2 upwards) or a step's value.
+// A value reference while recording: x, y, a constant (2 upwards), a step's value, or a
+// sum begun from 0 whose first addition waits for the second term, so that the two make
+// one step.
 using ValueRef = std::uint16_t;
 constexpr ValueRef kX = 0;
 constexpr ValueRef kY = 1;
 constexpr ValueRef kFirstConstant = 2;
 constexpr ValueRef kStepFlag = 0x8000;
+constexpr ValueRef kPendingFlag = 0x4000;
 
 bool is_step(ValueRef v) { return (v & kStepFlag) != 0; }
+bool is_pending(ValueRef v) { return (v & kStepFlag) == 0 && (v & kPendingFlag) != 0; }
 
 bool raises_flag(char code) { return code == 'S' || code == 'C' || code == 'l' || code == 'L' || code == 'q'; }
 
@@ -62,17 +67,25 @@ public:
         return static_cast<Value>(kFirstConstant + constant_count_++);
     }
 
+    // Additions carry no flag, so the first one of a sum may wait for the second term.
     Value add(Value sum, Value term) {
+        term = settled(term);
+        if (is_pending(sum)) return step(ProgramOp::sum_of_two, pending_[sum & ~kPendingFlag], term);
         if (known(sum) && known(term)) return constant(value_of(sum) + value_of(term));
+        if (known(sum) && value_of(sum) == 0 && !std::signbit(value_of(sum))) return pending(term);
         return step(ProgramOp::add, sum, term);
     }
 
     Value add_negated(Value sum, Value term) {
+        term = settled(term);
+        if (is_pending(sum)) return step(ProgramOp::sum_of_two_negated, pending_[sum & ~kPendingFlag], term);
         if (known(sum) && known(term)) return constant(value_of(sum) + -value_of(term));
         return step(ProgramOp::add_negated, sum, term);
     }
 
     Value multiply(Value product, Value factor) {
+        product = settled(product);
+        factor = settled(factor);
         if (known(product) && known(factor)) return constant(value_of(product) * value_of(factor));
         // 1 * f is f to the bit, so a product's first factor needs no step.
         if (known(product) && value_of(product) == 1) return factor;
@@ -80,6 +93,8 @@ public:
     }
 
     Value divide(Value product, Value divisor) {
+        product = settled(product);
+        divisor = settled(divisor);
         if (known(divisor) && value_of(divisor) != 0) {
             // The reducer multiplies by the reciprocal; a constant's reciprocal is one now.
             return multiply(product, constant(1 / value_of(divisor)));
@@ -93,6 +108,8 @@ public:
     }
 
     Value power(Value base, Value exponent, bool variable) {
+        base = settled(base);
+        exponent = settled(exponent);
         if (known(exponent) && !variable && is_integer_exponent(value_of(exponent))) {
             // The sign rule cannot refuse this exponent; only an earlier raised flag can stop the step.
             if (may_be_indefinite_) return step(ProgramOp::power, base, exponent);
@@ -108,11 +125,13 @@ public:
     }
 
     Value factorial(Value operand) {
+        operand = settled(operand);
         if (known(operand)) return constant(factorial_by_product(value_of(operand)));
         return step(ProgramOp::factorial, operand, operand);
     }
 
     Value function(char code, Value argument) {
+        argument = settled(argument);
         if (known(argument) && code != 'L') {  // the log factor may change after compiling
             std::uint8_t flag = 0;
             double value = function_step(code, value_of(argument), 1, flag);
@@ -124,6 +143,7 @@ public:
 
     // Lays the values out (x, y, constants, steps) and turns the references into indices.
     bool finish(Value result) {
+        result = settled(result);
         if (full_ || kFirstConstant + constant_count_ + step_count_ > kProgramValueCapacity) return false;
         const int first_step_value = kFirstConstant + constant_count_;
         auto index = [&](Value v) {
@@ -141,8 +161,24 @@ public:
     }
 
 private:
-    bool known(Value v) const { return !is_step(v) && v >= kFirstConstant; }
+    bool known(Value v) const { return !is_step(v) && !is_pending(v) && v >= kFirstConstant; }
     double value_of(Value v) const { return constants_[v - kFirstConstant]; }
+
+    // A sum 0 + term that waits for its next term.
+    Value pending(Value term) {
+        if (pending_count_ == kProgramStepCapacity) {
+            full_ = true;
+            return kX;
+        }
+        pending_[pending_count_] = term;
+        return static_cast<Value>(kPendingFlag | pending_count_++);
+    }
+
+    // A waiting sum used as anything but a sum gets its own step.
+    Value settled(Value v) {
+        if (!is_pending(v)) return v;
+        return step(ProgramOp::add, zero(), pending_[v & ~kPendingFlag]);
+    }
 
     Value step(ProgramOp op, Value a, Value b) {
         if (step_count_ == kProgramStepCapacity) {
@@ -157,6 +193,8 @@ private:
     double constants_[kProgramValueCapacity] = {};
     int constant_count_ = 0;
     int step_count_ = 0;
+    Value pending_[kProgramStepCapacity] = {};
+    int pending_count_ = 0;
     bool may_be_indefinite_ = false;  // some step recorded so far can raise the flag
     bool full_ = false;
 };
@@ -213,6 +251,8 @@ double run_program(FormulaProgram& program, double x, double y, double log_facto
         switch (s.op) {
             case ProgramOp::add: r = a + v[s.b]; break;
             case ProgramOp::add_negated: r = a + -v[s.b]; break;
+            case ProgramOp::sum_of_two: r = (0.0 + a) + v[s.b]; break;
+            case ProgramOp::sum_of_two_negated: r = (0.0 + a) + -v[s.b]; break;
             case ProgramOp::multiply: r = a * v[s.b]; break;
             case ProgramOp::divide: r = divide_step(a, v[s.b], flag); break;
             case ProgramOp::square: r = a * a; break;

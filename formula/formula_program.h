@@ -21,6 +21,8 @@ inline constexpr int kProgramValueCapacity = 384;
 enum class ProgramOp : std::uint8_t {
     add,             // a + b
     add_negated,     // a + -b
+    sum_of_two,      // (0 + a) + b: the first two terms of a sum, which starts from 0
+    sum_of_two_negated,  // (0 + a) + -b
     multiply,        // a * b
     divide,          // a times the divisor b, with the division-by-zero rules
     square,          // a * a: an integer exponent 2 while the flag is known to be clear

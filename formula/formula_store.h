@@ -106,14 +106,17 @@ int insert_char(FormulaSlot& slot, int position, int length, char character);
 void bracket_by_precedence(FormulaSlot& slot);
 void extract_constants(FormulaSlot& slot);
 
-// Evaluates a compiled slot with an explicit log factor and indefinite flag; this is what
-// FormulaStore::evaluate runs, and what works on a private copy of a slot. It runs the
-// slot's program, or reduces the text where no program is recorded.
-double evaluate_slot(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite);
-
 // The bracket reducer itself on the slot's text: the reference the recorded program must
 // agree with bit for bit (the differential test holds them together).
 double reduce_slot_text(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite);
+
+// Evaluates a compiled slot with an explicit log factor and indefinite flag; this is what
+// FormulaStore::evaluate runs, and what works on a private copy of a slot. It runs the
+// slot's program, or reduces the text where no program is recorded.
+inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite) {
+    if (slot.program.recorded) return run_program(slot.program, x, y, log_factor, indefinite);
+    return reduce_slot_text(slot, x, y, log_factor, indefinite);
+}
 
 // Use Prompts completion while typing: returns the caret position after a completion
 // (apply `remembered` to the box and put the caret there) or a value below 1 (leave the
