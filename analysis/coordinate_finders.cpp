@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analysis/parallel_rows.h"
-
 #include "formula/formula_store.h"
 
 AtomicFlag g_find_running;
@@ -139,8 +138,9 @@ std::vector<double> find_x_on_curve(FormulaStore& store, const CurveData& curves
         outcome.outcome = bisection.solve(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, outcome.x) ? solved : nothing;
         return true;
     };
-    auto report = [&](int done) { report_progress(done < count ? p[right_end(done)].x : curves.x_end, progress,
-                                                  kProgressXRange, curves); };
+    auto report = [&](int done) {
+        report_progress(done < count ? p[right_end(done)].x : curves.x_end, progress, kProgressXRange, curves);
+    };
     if (!running) return {};
     const bool finished = run_rows(count, workers, bisect, running, report);
 
