@@ -13,7 +13,7 @@ BUILD_DIR ?= build-$(SANITIZE)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench format clean
 
 all: build
 
@@ -40,6 +40,10 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvane-bench
 	$(BENCH_DIR)/quorvane-bench $(BENCH_ARGS)
+
+# Formats every C++ source file in place with .clang-format.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build build-address build-thread build-bench
