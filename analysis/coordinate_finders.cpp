@@ -131,7 +131,9 @@ std::vector<double> find_x_on_curve(FormulaStore& store, const CurveData& curves
         double x = 0;
     };
     std::vector<Bisected> outcomes(static_cast<std::size_t>(count));
-    auto right_end = [&](int k) { return places[static_cast<std::size_t>(bisections[static_cast<std::size_t>(k)])].point; };
+    auto right_end = [&](int k) {
+        return places[static_cast<std::size_t>(bisections[static_cast<std::size_t>(k)])].point;
+    };
     auto bisect = [&](CurveBisection& bisection, int k) {
         const int i = right_end(k);
         Bisected& outcome = outcomes[static_cast<std::size_t>(k)];
@@ -163,8 +165,8 @@ std::vector<double> find_x_on_curve(FormulaStore& store, const CurveData& curves
     return found;
 }
 
-std::vector<double> find_on_equation(FormulaStore& store, const CurveData& curves, EquationAxis axis,
-                                     double fixed, const ProgressSink& progress) {
+std::vector<double> find_on_equation(FormulaStore& store, const CurveData& curves, EquationAxis axis, double fixed,
+                                     const ProgressSink& progress) {
     std::vector<double> found;
     const double eps = 1 / std::pow(10.0, store.precision_exponent);
     const bool along_y = axis == EquationAxis::y_at_x;

@@ -2,13 +2,12 @@
 // benchmarks with the ratio of the program's evaluation to muParser's per formula.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 

@@ -29,8 +29,8 @@ void solve(benchmark::State& state, const char* formula, double low, double high
     AtomicFlag running(1);
     EquationSolutions result;
     for (auto _ : state) {
-        bool finished = solve_equation(*store, curves, ProgressSink{}, result, running,
-                                       static_cast<int>(state.range(1)));
+        bool finished =
+            solve_equation(*store, curves, ProgressSink{}, result, running, static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(finished);
     }
     state.counters["solutions"] = static_cast<double>(result.points.size());

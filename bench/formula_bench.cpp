@@ -3,7 +3,6 @@
 // C++ expression. bench_main.cpp prints the ratio Quorvane / muParser per formula.
 
 #include <benchmark/benchmark.h>
-
 #include <muParser.h>
 
 #include <cmath>
@@ -20,18 +19,18 @@ struct BenchFormula {
     double (*native)(double x, double y);
 };
 
-const BenchFormula kSinPlus2Pi{"sin(x)+2*pi", "sin(x)+2*_pi", [](double x, double) { return std::sin(x) + 2 * std::numbers::pi; }};
+const BenchFormula kSinPlus2Pi{"sin(x)+2*pi", "sin(x)+2*_pi",
+                               [](double x, double) { return std::sin(x) + 2 * std::numbers::pi; }};
 const BenchFormula kQuadratic{"x^2-3*x+1", "x^2-3*x+1", [](double x, double) { return x * x - 3 * x + 1; }};
 const BenchFormula kHalfCircle{"Sqr(1-x^2)", "sqrt(1-x^2)", [](double x, double) { return std::sqrt(1 - x * x); }};
 const BenchFormula kSinc80{"sin(x)/x*80", "sin(x)/x*80", [](double x, double) { return std::sin(x) / x * 80; }};
 const BenchFormula kCircle{"x^2+y^2-1", "x^2+y^2-1", [](double x, double y) { return x * x + y * y - 1; }};
 const BenchFormula kSincXY{"sin(x*y)/(x*y)", "sin(x*y)/(x*y)",
                            [](double x, double y) { return std::sin(x * y) / (x * y); }};
-const BenchFormula kLongMixed{"(sin(x)^2+cos(x)^2)*log(x^2+1)-atan(x)/3",
-                              "(sin(x)^2+cos(x)^2)*log10(x^2+1)-atan(x)/3", [](double x, double) {
-                                  return (std::sin(x) * std::sin(x) + std::cos(x) * std::cos(x)) * std::log10(x * x + 1) -
-                                         std::atan(x) / 3;
-                              }};
+const BenchFormula kLongMixed{
+    "(sin(x)^2+cos(x)^2)*log(x^2+1)-atan(x)/3", "(sin(x)^2+cos(x)^2)*log10(x^2+1)-atan(x)/3", [](double x, double) {
+        return (std::sin(x) * std::sin(x) + std::cos(x) * std::cos(x)) * std::log10(x * x + 1) - std::atan(x) / 3;
+    }};
 
 // Every path walks x from 0.1 in steps of 1e-6 with y = 0.7.
 constexpr double kStartX = 0.1, kStepX = 1e-6, kY = 0.7;
@@ -82,7 +81,7 @@ void formula_native(benchmark::State& state, const BenchFormula& formula) {
     }
 }
 
-#define QUORVANE_FORMULA_BENCH(name, formula)          \
+#define QUORVANE_FORMULA_BENCH(name, formula)           \
     BENCHMARK_CAPTURE(formula_quorvane, name, formula); \
     BENCHMARK_CAPTURE(formula_muparser, name, formula); \
     BENCHMARK_CAPTURE(formula_native, name, formula)

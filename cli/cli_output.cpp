@@ -15,7 +15,8 @@ void CliOutput::number(double value) {
 
 void CliOutput::integer(int value) {
     make_room();
-    used_ = static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + used_ + kLongestField, value).ptr - buffer_);
+    used_ =
+        static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + used_ + kLongestField, value).ptr - buffer_);
 }
 
 void CliOutput::character(char c) {

@@ -130,7 +130,12 @@ struct BracketReduction {
             char kind = ')';
             for (int i = open + 1; i <= close && kind == ')'; ++i) {
                 switch (text[i]) {
-                    case '+': case '-': case '*': case '/': case '^': case '!': kind = text[i]; break;
+                    case '+':
+                    case '-':
+                    case '*':
+                    case '/':
+                    case '^':
+                    case '!': kind = text[i]; break;
                     case ')': i = close; break;
                 }
             }

@@ -52,8 +52,8 @@ double reduce_slot_text(FormulaSlot& slot, double x, double y, double log_factor
     int limit = slot.length < length ? slot.length : length;
     if (limit < 0) limit = 0;
     TextArithmetic arithmetic{x, y, log_factor, indefinite};
-    BracketReduction<TextArithmetic> reduction{arithmetic, slot.text, slot.saved_text, slot.constant_values,
-                                               slot.work_values, limit};
+    BracketReduction<TextArithmetic> reduction{arithmetic,           slot.text,        slot.saved_text,
+                                               slot.constant_values, slot.work_values, limit};
     double value = reduction.run();
     std::memcpy(slot.text, slot.saved_text, static_cast<std::size_t>(length) + 1);
     return value;

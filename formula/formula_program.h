@@ -19,18 +19,26 @@ inline constexpr int kProgramStepCapacity = 256;
 inline constexpr int kProgramValueCapacity = 384;
 
 enum class ProgramOp : std::uint8_t {
-    add,             // a + b
-    add_negated,     // a + -b
-    sum_of_two,      // (0 + a) + b: the first two terms of a sum, which starts from 0
+    add,                 // a + b
+    add_negated,         // a + -b
+    sum_of_two,          // (0 + a) + b: the first two terms of a sum, which starts from 0
     sum_of_two_negated,  // (0 + a) + -b
-    multiply,        // a * b
-    divide,          // a times the divisor b, with the division-by-zero rules
-    square,          // a * a: an integer exponent 2 while the flag is known to be clear
-    power_integer,   // pow(a, b): a constant integer exponent while the flag is known to be clear
-    power,           // a ^ b with the sign rules and the flag check, b written without x or y
-    power_variable,  // the same, b written with x or y
+    multiply,            // a * b
+    divide,              // a times the divisor b, with the division-by-zero rules
+    square,              // a * a: an integer exponent 2 while the flag is known to be clear
+    power_integer,       // pow(a, b): a constant integer exponent while the flag is known to be clear
+    power,               // a ^ b with the sign rules and the flag check, b written without x or y
+    power_variable,      // the same, b written with x or y
     factorial,
-    sin, cos, tan, atan, asin, acos, ln, log, sqrt,
+    sin,
+    cos,
+    tan,
+    atan,
+    asin,
+    acos,
+    ln,
+    log,
+    sqrt,
 };
 
 struct ProgramStep {

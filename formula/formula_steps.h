@@ -14,7 +14,15 @@ inline constexpr double kDivideByZeroFactor = 10000000000.0;  // n/0 is n times 
 // The function code letters of the compiled text.
 inline bool is_function_letter(char c) {
     switch (c) {
-        case 's': case 'c': case 't': case 'S': case 'C': case 'T': case 'l': case 'L': case 'q': return true;
+        case 's':
+        case 'c':
+        case 't':
+        case 'S':
+        case 'C':
+        case 'T':
+        case 'l':
+        case 'L':
+        case 'q': return true;
     }
     return false;
 }

@@ -16,6 +16,7 @@ namespace {
 // Formulas that reach every step kind and its special cases: division by zero, 0/0,
 // powers of negative bases, power chains, factorials up to overflow, undefined functions,
 // brackets of constants, and an undefined step before a power.
+// clang-format off
 const char* const kEdgeFormulas[] = {
     "x/0", "x/x", "0/0*5", "x/y/0", "(x-x)/(y-y)", "5/(x-x)", "1/0/0",
     "x^2", "-x^2", "2^3^2", "(-2)^3", "(-2)^x", "(-8)^(1/3)", "0^0.5", "x^(2*x)", "x^sin(x)", "x^y^2",
@@ -28,11 +29,12 @@ const char* const kEdgeFormulas[] = {
     "1*x", "x*1", "pi*2*x", "x*pi*2", "2*pi", "99999999999999999999*x", "0.00000000000001*x*x",
     "tan(x)^2", "cos(x*pi)/sin(y*pi)", "atan(1/x)", "x!^2", "x^2!",
 };
+// clang-format on
 
 // The points: zero of both signs, small integers, fractions, negative bases, huge and tiny
 // numbers and values beyond the factorial table.
-const double kEdgePoints[] = {0, -0.0, 1, -1, 2, -2, 3, 0.5, -0.5, 1e-300, -1e-300, 1e300, -1e300,
-                              171, 170.5, 1e20, 3.141592653589793, -7.25};
+const double kEdgePoints[] = {
+    0, -0.0, 1, -1, 2, -2, 3, 0.5, -0.5, 1e-300, -1e-300, 1e300, -1e300, 171, 170.5, 1e20, 3.141592653589793, -7.25};
 
 struct Outcome {
     double value;
@@ -74,8 +76,9 @@ struct BothPaths {
         Outcome r = reducer(x, y, log_factor);
         if (same(p, r)) return testing::AssertionSuccess();
         char text[400];
-        std::snprintf(text, sizeof text, "%s at x=%.17g y=%.17g log factor %.17g: program %.17g (%d), reducer %.17g (%d)",
-                      typed.c_str(), x, y, log_factor, p.value, p.indefinite, r.value, r.indefinite);
+        std::snprintf(text, sizeof text,
+                      "%s at x=%.17g y=%.17g log factor %.17g: program %.17g (%d), reducer %.17g (%d)", typed.c_str(),
+                      x, y, log_factor, p.value, p.indefinite, r.value, r.indefinite);
         return testing::AssertionFailure() << text;
     }
 };
@@ -113,7 +116,7 @@ public:
     double point() {
         switch (pick(8)) {
             case 0: return kEdgePoints[pick(sizeof kEdgePoints / sizeof kEdgePoints[0])];
-            case 1: return static_cast<double>(static_cast<int>(pick(11)) - 5);  // small integers
+            case 1: return static_cast<double>(static_cast<int>(pick(11)) - 5);         // small integers
             case 2: return std::ldexp(uniform(), static_cast<int>(pick(2000)) - 1000);  // any magnitude
             default: return uniform() * 10;
         }
@@ -151,15 +154,17 @@ private:
 
     void operand(std::string& text, int depth) {
         static const char* const kFunctions[] = {"sin", "cos", "tan", "Sqr", "asin", "acos", "atan", "log", "ln"};
-        static const char* const kNumbers[] = {"0", "1", "2", "3", "0.5", "2.5", "10", "171", "99999999999999999999",
-                                               "0.00000000000001", "1.5", "7"};
+        static const char* const kNumbers[] = {
+            "0", "1", "2", "3", "0.5", "2.5", "10", "171", "99999999999999999999", "0.00000000000001", "1.5", "7"};
         int kind = static_cast<int>(pick(depth < 3 ? 9 : 5));
         switch (kind) {
-            case 0: case 1: text += 'x'; break;
+            case 0:
+            case 1: text += 'x'; break;
             case 2: text += 'y'; break;
             case 3: text += kNumbers[pick(sizeof kNumbers / sizeof kNumbers[0])]; break;
             case 4: text += pick(2) ? "pi" : "e"; break;
-            case 5: case 6:
+            case 5:
+            case 6:
                 text += kFunctions[pick(sizeof kFunctions / sizeof kFunctions[0])];
                 text += '(';
                 sum(text, depth + 1);
