@@ -14,8 +14,9 @@ constexpr int kMaxBisectionSteps = 999;
 
 bool encloses(double a, double b, double target) { return (a < target && target < b) || (b < target && target < a); }
 
-// One thread's bisections: its own copy of the function's slot and indefinite flag.
-struct CurveBisection {
+// One thread's bisections: its own copy of the function's slot and indefinite flag, on
+// cache lines of its own.
+struct alignas(64) CurveBisection {
     FormulaSlot slot;
     double log_factor = 1;
     std::uint8_t indefinite = 0;

@@ -46,8 +46,9 @@ Grid grid_of(const FormulaStore& store, const CurveData& curves) {
 }
 
 // One thread's share of a run: its own copy of the equation slot, the values of the row
-// above the one it solves, and the solutions it found.
-struct RowSolver {
+// above the one it solves, and the solutions it found. Each starts a cache line of its own,
+// so one thread's writes at every point never slow the reads of the next.
+struct alignas(64) RowSolver {
     const Grid* grid = nullptr;
     const AtomicFlag* running = nullptr;
     FormulaSlot slot;
