@@ -3,6 +3,8 @@
 # `make test SANITIZE=thread` build into their own directories; `make bench` builds a
 # Release (-O3) build of its own in build-bench and runs the benchmarks (BENCH_ARGS are
 # passed on, e.g. BENCH_ARGS=--benchmark_filter=formula).
+# `make install PREFIX=DIR` installs the program into DIR (default /usr/local);
+# `make package` builds the Debian package in the build directory.
 
 SANITIZE ?=
 BUILD_TYPE ?= RelWithDebInfo
@@ -12,8 +14,9 @@ else
 BUILD_DIR ?= build-$(SANITIZE)
 endif
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench install package format clean
 
 all: build
 
@@ -40,6 +43,12 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvane-bench
 	$(BENCH_DIR)/quorvane-bench $(BENCH_ARGS)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Formats every C++ source file in place with .clang-format.
 format: deps
