@@ -9,6 +9,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/thinned_drawing.h"
 #include "customization_fixture.h"
+#include "dialogs/equation_dialog.h"
 #include "dialogs/main_window_commands.h"
 #include "dialogs/two_d_customization_dialog.h"
 #include "formula/display_settings.h"
@@ -217,14 +218,14 @@ TEST_F(CustomizationTest, OkSetsToolbarMouseFunctionAndTooltips) {
 }
 
 TEST_F(CustomizationTest, TheEquationModeHasNoThinnedDrawing) {
-    drive({{130, [](Window& w) {
-                w.set_text(1117, "-2");
-                w.set_text(1119, "2");
-                w.set_text(1120, "-2");
-                w.set_text(1121, "2");
-                w.set_text(1122, "x^2+y^2-1");
-                w.set_position(1131, 1);
-                w.set_position(1133, 1);
+    drive({{kEquationDialog, [](Window& w) {
+                w.set_text(EquationControl::x_begin, "-2");
+                w.set_text(EquationControl::x_end, "2");
+                w.set_text(EquationControl::y_begin, "-2");
+                w.set_text(EquationControl::y_end, "2");
+                w.set_text(EquationControl::formula, "x^2+y^2-1");
+                w.set_position(EquationControl::x_points, 1);
+                w.set_position(EquationControl::y_points, 1);
                 w.click(kOk);
                 ASSERT_TRUE(wait_until([&] { return !w.window_visible(); }));
             }}});
