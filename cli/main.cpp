@@ -5,6 +5,7 @@
 
 #include "cli/cli_verbs.h"
 #include "formula/c_format.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 
 std::vector<CliVerb>& cli_verbs() {
@@ -33,11 +34,7 @@ int cli_fail_box(const char* heading, const FormulaStore& store) {
     return 1;
 }
 
-void cli_box_text(char* text, const std::string& typed) {
-    std::strncpy(text, typed.c_str(), kMaxTypedLength);
-    text[kMaxTypedLength] = '\0';
-    remove_spaces(text);
-}
+int cli_refusal(const BoxRefusal& refusal) { return refusal.accepted() ? 0 : cli_fail(refusal.message.c_str()); }
 
 static void print_help(std::FILE* out) {
     std::fprintf(out, "usage: quorvane-cli VERB ARGS...\n");

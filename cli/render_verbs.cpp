@@ -19,6 +19,7 @@
 #include "cli/cli_verbs.h"
 #include "cli/two_d_entry.h"
 #include "formula/c_format.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "output/bmp_file.h"
@@ -135,7 +136,7 @@ int verb_render2d(const CliArgs& args) {
         return status;
     char second_text[kMaxTypedLength + 1] = {};
     if (request.second_given) {
-        cli_box_text(second_text, request.second);
+        if (!take_box_text(store, request.second, second_text)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
         if (std::strcmp(second_text, g_first_function_text) == 0) return cli_fail("YOU MUST SELECT A DIFFERENT FUNCTION");
         std::strcpy(g_second_function_text, second_text);
         char validated[kMaxTypedLength + 1];

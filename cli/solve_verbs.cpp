@@ -8,8 +8,8 @@
 #include "analysis/curve_data.h"
 #include "analysis/equation_solver.h"
 #include "cli/cli_verbs.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
-#include "formula/number_display.h"
 
 namespace {
 
@@ -60,17 +60,12 @@ int verb_solve(const CliArgs& args) {
     CurveData& curves = g_curves;
 
     // The dialog's checks, in its order: the four boxes, the two ranges, the formula.
-    constexpr const char* kBoxHeadings[4] = {"ERROR IN X_BEG EDIT BOX:", "ERROR IN X_END EDIT BOX:",
-                                             "ERROR IN Y BEG EDIT BOX:", "ERROR IN Y END EDIT BOX:"};
+    const std::string_view texts[4] = {request.ranges[0], request.ranges[1], request.ranges[2], request.ranges[3]};
     double ranges[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!read_number_box(store, request.ranges[i].c_str(), ranges[i])) return cli_fail_box(kBoxHeadings[i], store);
-    }
-    if (ranges[0] >= ranges[1]) return cli_fail("X BEG MUST BE LESS THAN X END");
-    if (ranges[2] >= ranges[3]) return cli_fail("Y BEG MUST BE LESS THAN Y END");
+    if (int status = cli_refusal(read_region(store, texts, ranges))) return status;
     char text[kMaxTypedLength + 1];
-    cli_box_text(text, request.formula);
-    if (!store.validate(text, ValidationMode::equation)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
+    if (!take_box_text(store, request.formula, text) || !store.validate(text, ValidationMode::equation))
+        return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     store.compile(SlotId::equation);
 
     curves.eq_x_begin = ranges[0];
