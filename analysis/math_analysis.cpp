@@ -174,6 +174,8 @@ QuickIntegral quick_integral(FormulaStore& store, const CurveData& curves, doubl
     }
     sum += trapezoid(p[e].x, p[e].y, b, fb);
     result.value = sum;
+    result.estimate = estimate;
+    result.absolute = absolute;
     result.estimate_ratio = std::fabs(estimate / absolute);
     result.good_enough = !(result.estimate_ratio > 0.000001);
     return result;

@@ -1,5 +1,6 @@
 // quorvane-cli: the program's formula language, analyses and picture export, headless.
 
+#include <charconv>
 #include <clocale>
 #include <cstring>
 
@@ -22,6 +23,12 @@ std::string cli_number(double value) {
 int cli_usage_error(const char* usage) {
     std::fprintf(stderr, "usage: quorvane-cli %s\n", usage);
     return 2;
+}
+
+bool cli_parse_count(const std::string& text, int low, int high, int& value) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && value >= low && value <= high;
 }
 
 int cli_fail(const char* message) {

@@ -27,12 +27,6 @@ struct SolveRequest {
     int exponent = 5;
 };
 
-bool parse_count(const std::string& text, int largest, int& value) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    value = std::stoi(text);
-    return value >= 1 && value <= largest;
-}
-
 bool parse_request(const CliArgs& args, SolveRequest& request) {
     if (args.size() < 5) return false;
     request.formula = args[0];
@@ -40,12 +34,12 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
     for (std::size_t i = 5; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--points" && i + 2 < args.size()) {
-            if (!parse_count(args[i + 1], kLargestPointCount, request.points_x) ||
-                !parse_count(args[i + 2], kLargestPointCount, request.points_y))
+            if (!cli_parse_count(args[i + 1], 1, kLargestPointCount, request.points_x) ||
+                !cli_parse_count(args[i + 2], 1, kLargestPointCount, request.points_y))
                 return false;
             i += 2;
         } else if (option == "--precision" && i + 1 < args.size()) {
-            if (!parse_count(args[++i], kLargestExponent, request.exponent)) return false;
+            if (!cli_parse_count(args[++i], 1, kLargestExponent, request.exponent)) return false;
         } else {
             return false;
         }
