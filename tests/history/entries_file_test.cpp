@@ -20,6 +20,7 @@ using history_test::describe;
 using history_test::describe_counts;
 using history_test::describe_search;
 using history_test::read_file;
+using history_test::search_string;
 using history_test::TempDirectory;
 using history_test::writable_by_anyone;
 using history_test::write_file;
@@ -68,7 +69,7 @@ TEST(EntriesReading, CasesOfTheFormatAndItsChecks) {
     f98 += "+11";
     ASSERT_EQ(f98.size(), 98u);
     std::string twenty_one = "@ ";
-    for (int i = 1; i <= 21; ++i) twenty_one += "s" + std::to_string(i) + " ";
+    for (int i = 1; i <= 21; ++i) twenty_one += search_string(i) + " ";
 
     const ReadCase cases[] = {
         {"starts with &", "&-3 3 -3 3 x^2+y^2-4 -1 1 -2 2 x*y @ ", "eq n -3 3 -3 3 x^2+y^2-4 | eq n -1 1 -2 2 x*y", "",
@@ -228,12 +229,12 @@ TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
 }
 
 TEST_F(EntriesFile, TheSearchOrderSurvivesTheFileAfterMoreThanTwentyStrings) {
-    for (int i = 1; i <= 27; ++i) history.search_history.remember("s" + std::to_string(i));
+    for (int i = 1; i <= 27; ++i) history.search_history.remember(search_string(i));
     const std::string order = describe_search(history.search_history);
     ASSERT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "&@ " + [&] {
         std::string s;
-        for (int i = 8; i <= 27; ++i) s += "s" + std::to_string(i) + " ";
+        for (int i = 8; i <= 27; ++i) s += search_string(i) + " ";
         return s;
     }());
 

@@ -14,6 +14,7 @@ namespace {
 using history_test::describe;
 using history_test::describe_counts;
 using history_test::describe_search;
+using history_test::search_string;
 
 TEST(EntryHistory, KindFollowsTheDollarFirstThenTheMark) {
     struct Case {
@@ -145,7 +146,7 @@ TEST(EntryHistory, WindowEditsKeepCountsAndSetTheFlag) {
 
 TEST(SearchHistory, KeepsTheTwentyNewestInOrder) {
     SearchHistory search;
-    for (int i = 1; i <= 25; ++i) EXPECT_TRUE(search.remember("s" + std::to_string(i)));
+    for (int i = 1; i <= 25; ++i) EXPECT_TRUE(search.remember(search_string(i)));
     EXPECT_EQ(search.count, kSearchHistorySlots);
     EXPECT_EQ(search.newest, 4);
     EXPECT_EQ(describe_search(search), "s6,s7,s8,s9,s10,s11,s12,s13,s14,s15,s16,s17,s18,s19,s20,s21,s22,s23,s24,s25");
