@@ -330,6 +330,9 @@ void fill_list(Window& w) {
         format_extreme_value(y_text, sizeof y_text, p.y, g_math_dialog.y_in_pi_units);
         w.add_row(extremes, {x_text, y_text});
     }
+    // The columns start at half the list's width; the untrimmed 15 decimals of a large or
+    // PI-unit value need more, and a cut-off value ends in "...".
+    w.widen_columns(extremes);
     w.enable(show, false);
 }
 
