@@ -157,15 +157,20 @@ void read_open_file(EntryHistory& history, std::FILE* stream, const std::filesys
     std::fclose(stream);
 }
 
-// Opens a regular file for reading; nullptr when it does not open or is a directory.
+// Opens a regular file for reading; nullptr when it does not open or is anything else (a
+// directory, a FIFO or a device, whose reading could block for ever). Opening does not
+// block: O_NONBLOCK lets the open of a FIFO return at once, and means nothing for the
+// regular file that is then read.
 std::FILE* open_entries_file(const std::filesystem::path& file) {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (stream == nullptr) return nullptr;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat status;
-    if (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode)) {
-        std::fclose(stream);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
         return nullptr;
     }
+    std::FILE* stream = fdopen(fd, "rb");
+    if (stream == nullptr) ::close(fd);
     return stream;
 }
 

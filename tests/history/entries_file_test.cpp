@@ -2,11 +2,16 @@
 // attribute, failed writes and the backup of a damaged file. The file itself shows no box:
 // the question and the messages around it are the shell's (tests/shell).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "formula/formula_store.h"
@@ -140,6 +145,20 @@ TEST_F(EntriesFile, TheFirstFileThatOpensIsRead) {
     ASSERT_TRUE(load_entries(history, true, dir.path()));
     EXPECT_EQ(history.entries().front().x_end, "1");
     EXPECT_EQ(history.size(), 1);
+}
+
+TEST_F(EntriesFile, AFifoNamedGraphDatIsPassedOverWithoutBlocking) {
+    write_file(dir / "Graph.txt", "0 2 $ $ x @ ");
+    ASSERT_EQ(mkfifo(graph_dat().c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return load_entries(history, true, dir.path()); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reading waits for a writer on the FIFO";
+        // Let it go: a writer that opens and closes gives the reader its end of file.
+        ::close(::open(graph_dat().c_str(), O_WRONLY));
+    }
+    EXPECT_TRUE(reading.get());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.entries().front().x_end, "2");  // Graph.txt, the next file that opens
 }
 
 TEST_F(EntriesFile, ReadingLeavesTheGraphsFormulasAlone) {
