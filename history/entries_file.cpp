@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -191,8 +192,9 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 // Writes `bytes` to a new file in the directory of `file` and renames it over `file`, so
 // that `file` holds either its old content or all of the new one, never a part. With
-// `read_only` the new file gets no write permission.
-bool replace_file(const std::filesystem::path& file, std::string_view bytes, bool read_only) {
+// `read_only` the new file gets no write permission. Returns 0, or the system's error
+// number of the step that failed.
+int replace_file(const std::filesystem::path& file, std::string_view bytes, bool read_only) {
     static unsigned counter = 0;
     std::filesystem::path directory = file.parent_path();
     std::filesystem::path temporary;
@@ -201,21 +203,22 @@ bool replace_file(const std::filesystem::path& file, std::string_view bytes, boo
         temporary = directory / (file.filename().string() + "." + std::to_string(getpid()) + "." +
                                  std::to_string(++counter) + ".tmp");
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return errno;
     }
-    if (fd < 0) return false;
+    if (fd < 0) return EEXIST;
 
-    bool ok = write_all(fd, bytes.data(), bytes.size());
-    if (ok && read_only) {
+    // The first step that fails gives the reason (a full disk fails the write or the fsync).
+    int failure = write_all(fd, bytes.data(), bytes.size()) ? 0 : errno;
+    if (failure == 0 && read_only) {
         struct stat status;
-        ok = fstat(fd, &status) == 0 && fchmod(fd, status.st_mode & 07777 & ~mode_t{0222}) == 0;
+        if (fstat(fd, &status) != 0 || fchmod(fd, status.st_mode & 07777 & ~mode_t{0222}) != 0) failure = errno;
     }
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) {
+    if (failure == 0 && fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) failure = errno;
+    if (failure != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return failure;
     }
     // Make the rename itself durable.
     int directory_fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -223,18 +226,19 @@ bool replace_file(const std::filesystem::path& file, std::string_view bytes, boo
         fsync(directory_fd);
         ::close(directory_fd);
     }
-    return true;
+    return 0;
 }
 
-bool read_whole_file(const std::filesystem::path& file, std::string& bytes) {
+// Returns 0, or the system's error number.
+int read_whole_file(const std::filesystem::path& file, std::string& bytes) {
     std::FILE* stream = open_entries_file(file);
-    if (stream == nullptr) return false;
+    if (stream == nullptr) return errno != 0 ? errno : EIO;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(stream);
+    const int failure = std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(stream);
-    return ok;
+    return failure;
 }
 
 void append_group(std::string& out, const EntryHistory& history, char group_mark) {
@@ -323,26 +327,39 @@ bool entries_to_save(const EntryHistory& history) {
     return history.unsaved_changes() || history.search_history.changed;
 }
 
-SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file) {
+SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file, std::string* reason) {
     if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
 
     // The last reading of this file stopped early: keep what it could not read.
     bool keep_backup = !history.damaged_file.empty() && history.damaged_file == normal_path(file);
-    bool ok = true;
+    int failure = 0;
     std::error_code error;
     if (keep_backup && std::filesystem::exists(file, error)) {
         std::string original;
         std::filesystem::path backup = file;
         backup += ".bak";
-        ok = read_whole_file(file, original) && replace_file(backup, original, false);
+        failure = read_whole_file(file, original);
+        if (failure == 0) failure = replace_file(backup, original, false);
     }
-    ok = ok && replace_file(file, format_entries(history), true);
-    if (!ok) return SaveOutcome::failed;
+    if (failure == 0) failure = replace_file(file, format_entries(history), true);
+    if (failure != 0) {
+        if (reason != nullptr) *reason = std::generic_category().message(failure);
+        return SaveOutcome::failed;
+    }
     if (keep_backup) history.damaged_file.clear();
     history.set_unsaved_changes(false);
     return SaveOutcome::written;
 }
 
-SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory) {
-    return save_entries_file(history, directory / kEntriesFileName);
+SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory, std::string* reason) {
+    return save_entries_file(history, directory / kEntriesFileName, reason);
+}
+
+std::string failed_write_message(std::string_view reason) {
+    std::string message = kFileInUseMessage;
+    if (!reason.empty()) {
+        message += '\n';
+        message += reason;
+    }
+    return message;
 }

@@ -279,17 +279,21 @@ TEST_F(EntriesFile, AFailedWriteKeepsTheOldFileWhole) {
     write_file(graph_dat(), kExample);
     ASSERT_TRUE(load_entries(history, true, dir.path()));
     for (int i = 1; i <= 20; ++i) history.add_entry("0", std::to_string(i), "$", "$", "x", 'y');
+    std::string reason;
     {
         FileSizeLimit limit(40);  // the new file is longer: its write fails half-way
-        EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::failed);
+        EXPECT_EQ(save_entries(history, dir.path(), &reason), SaveOutcome::failed);
     }
+    EXPECT_EQ(reason, "File too large");  // the system's reason, as for a full disk
+    EXPECT_EQ(failed_write_message(reason), "The file is being used by another application\nFile too large");
     EXPECT_EQ(read_file(graph_dat()), kExample);
     EXPECT_EQ(dir.listing(), "Graph.dat");  // the half-written temporary file is gone
     EXPECT_TRUE(boxes.boxes().empty());  // the caller shows the message
     EXPECT_TRUE(history.unsaved_changes());  // the changes are offered again at the end
 
     // A directory that cannot take the file fails the same way.
-    EXPECT_EQ(save_entries(history, dir / "missing"), SaveOutcome::failed);
+    EXPECT_EQ(save_entries(history, dir / "missing", &reason), SaveOutcome::failed);
+    EXPECT_EQ(reason, "No such file or directory");
     EXPECT_TRUE(boxes.boxes().empty());
 
     EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
