@@ -1,12 +1,15 @@
 #include "history/entries_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -190,6 +193,43 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// The process number in the name of a temporary file of `file`, "<name>.<pid>.<n>.tmp",
+// or 0 when the name is not one.
+pid_t temporary_file_owner(std::string_view name, std::string_view file_name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= file_name.size() + kSuffix.size() || !name.starts_with(file_name) || !name.ends_with(kSuffix))
+        return 0;
+    name = name.substr(file_name.size(), name.size() - file_name.size() - kSuffix.size());  // ".<pid>.<n>"
+    auto number = [&name](long& value) {
+        if (name.empty() || name.front() != '.') return false;
+        auto [rest, error] = std::from_chars(name.data() + 1, name.data() + name.size(), value);
+        if (error != std::errc() || rest == name.data() + 1) return false;
+        name.remove_prefix(static_cast<std::size_t>(rest - name.data()));
+        return true;
+    };
+    long pid = 0, count = 0;
+    if (!number(pid) || !number(count) || !name.empty() || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of `file` and of its backup that writes killed midway left
+// behind: those of processes that no longer run. A running process's file is its write in
+// progress.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+    const std::filesystem::path directory = file.parent_path().empty() ? "." : file.parent_path();
+    const std::string file_name = file.filename().string();
+    const std::string backup_name = file_name + ".bak";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        pid_t owner = temporary_file_owner(name, file_name);
+        if (owner == 0) owner = temporary_file_owner(name, backup_name);
+        if (owner == 0 || owner == getpid() || !entry.is_regular_file(error)) continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 // Writes `bytes` to a new file in the directory of `file` and renames it over `file`, so
 // that `file` holds either its old content or all of the new one, never a part. With
 // `read_only` the new file gets no write permission. Returns 0, or the system's error
@@ -329,6 +369,7 @@ bool entries_to_save(const EntryHistory& history) {
 
 SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file, std::string* reason) {
     if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
+    remove_stale_temporaries(file);
 
     // The last reading of this file stopped early: keep what it could not read.
     bool keep_backup = !history.damaged_file.empty() && history.damaged_file == normal_path(file);

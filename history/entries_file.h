@@ -87,7 +87,9 @@ bool entries_to_save(const EntryHistory& history);
 // When the last reading of this very file stopped at a damaged entry, its content is kept
 // as Graph.dat.bak before the first write replaces it, so the unread tail is not lost.
 //
-// A failed write puts the system's reason ("No space left on device") into `reason`.
+// A failed write puts the system's reason ("No space left on device") into `reason`. A
+// write also removes the temporary files that earlier writes, killed midway, left beside
+// the file ("Graph.dat.<pid>.<n>.tmp" of a process that no longer runs).
 SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory = {},
                          std::string* reason = nullptr);
 

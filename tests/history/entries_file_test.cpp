@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "formula/formula_store.h"
 #include "history/entries_file.h"
@@ -209,6 +213,36 @@ TEST_F(EntriesFile, AWriteKeepsTheFileReadOnly) {
     EXPECT_FALSE(writable_by_anyone(graph_dat()));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(dir.listing(), "Graph.dat");
+}
+
+// A process that has ended: its number is free (until the system hands it out again).
+pid_t ended_process() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(getppid());
+    const std::string names[] = {
+        "Graph.dat." + dead + ".3.tmp",       // a write killed midway: removed
+        "Graph.dat.bak." + dead + ".1.tmp",   // the same for the backup: removed
+        "Graph.dat." + alive + ".1.tmp",      // a write in progress: kept
+        "Graph.dat." + dead + ".tmp",         // not a name the writer gives: kept
+        "Graph.dat." + dead + ".x.tmp",
+        "Other.dat." + dead + ".1.tmp",
+    };
+    for (const std::string& name : names) write_file(dir / name, "-1 1 $ $ x");
+    history.add_entry("-1", "1", "$", "$", "x", 'y');
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
+    std::vector<std::string> kept = {"Graph.dat"};
+    kept.insert(kept.end(), std::begin(names) + 2, std::end(names));
+    std::sort(kept.begin(), kept.end());  // as the listing sorts them
+    std::string expected;
+    for (const std::string& name : kept) expected += (expected.empty() ? "" : " ") + name;
+    EXPECT_EQ(dir.listing(), expected);
 }
 
 TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
