@@ -1,6 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 # `make test SANITIZE=address` (AddressSanitizer + UndefinedBehaviorSanitizer) and
 # `make test SANITIZE=thread` build into their own directories.
+# `make install PREFIX=DIR` installs the program into DIR (default /usr/local);
+# `make package` builds the Debian package in the build directory.
 
 SANITIZE ?=
 BUILD_TYPE ?= RelWithDebInfo
@@ -10,8 +12,9 @@ else
 BUILD_DIR ?= build-$(SANITIZE)
 endif
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench install package format clean
 
 all: build
 
@@ -36,6 +39,12 @@ test: build
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane-bench
 	$(BUILD_DIR)/quorvane-bench
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Formats every C++ source file in place with .clang-format.
 format: deps
