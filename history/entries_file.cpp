@@ -164,17 +164,18 @@ void read_open_file(EntryHistory& history, std::FILE* stream, const std::filesys
 // Opens a regular file for reading; nullptr when it does not open or is anything else (a
 // directory, a FIFO or a device, whose reading could block for ever). Opening does not
 // block: O_NONBLOCK lets the open of a FIFO return at once, and means nothing for the
-// regular file that is then read.
+// regular file that is then read. On failure errno tells why (EINVAL: not a regular file).
 std::FILE* open_entries_file(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    int failure = fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EINVAL;
+    std::FILE* stream = failure == 0 ? fdopen(fd, "rb") : nullptr;
+    if (stream == nullptr) {
+        if (failure == 0) failure = errno;
         ::close(fd);
-        return nullptr;
+        errno = failure;
     }
-    std::FILE* stream = fdopen(fd, "rb");
-    if (stream == nullptr) ::close(fd);
     return stream;
 }
 
@@ -272,7 +273,7 @@ int replace_file(const std::filesystem::path& file, std::string_view bytes, bool
 // Returns 0, or the system's error number.
 int read_whole_file(const std::filesystem::path& file, std::string& bytes) {
     std::FILE* stream = open_entries_file(file);
-    if (stream == nullptr) return errno != 0 ? errno : EIO;
+    if (stream == nullptr) return errno;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, n);
