@@ -73,9 +73,11 @@ std::string run_label(const std::string& value_text, const std::string& axis, bo
 
 std::string run_prompt(FormulaStore& store, ValidationMode mode, const std::string& remembered_text,
                        const std::string& box, bool on) {
+    // Both are texts of the formula box, which holds 99 characters (spaces included).
+    const std::size_t most = kMaxTypedLength;
+    if (remembered_text.size() > most || box.size() > most) return "invalid\tINVALID ENTRY";
     char remembered[kMaxTypedLength + 1];
-    std::strncpy(remembered, remembered_text.c_str(), kMaxTypedLength);
-    remembered[kMaxTypedLength] = '\0';
+    std::strcpy(remembered, remembered_text.c_str());
     int caret = complete_prompt(store, mode, remembered, box.c_str(), on);
     return "caret\t" + std::to_string(caret) + "\t" + remembered;
 }
