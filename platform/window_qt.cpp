@@ -62,6 +62,18 @@ T* as(Window::Host* host, int id) {
     return qobject_cast<T*>(host->control(id));
 }
 
+// A progress bar repaints itself at once when its value changes. The drawing moves the
+// main window's bar from inside the window's paint, where a repaint is a paint in a paint
+// (Qt refuses it and the window keeps an old picture): the bar is asked to update later
+// instead, wherever the change comes from.
+template <typename Change>
+void change_bar(QProgressBar* bar, Change change) {
+    const bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    change();
+    bar->setUpdatesEnabled(updates);  // enabling updates again asks for one
+}
+
 QSpinBox* up_down_of_buddy(Window::Host* host, int id) {
     auto found = host->buddies.find(id);
     if (found == host->buddies.end()) return nullptr;
@@ -673,7 +685,7 @@ void Window::set_range(int id, int low, int high) {
     Quiet quiet(host_);
     if (auto* up_down = qobject_cast<QSpinBox*>(widget)) up_down->setRange(low, high);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) slider->setRange(low, high);
-    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setRange(low, high);
+    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) change_bar(bar, [&] { bar->setRange(low, high); });
 }
 
 void Window::set_position(int id, int position) {
@@ -681,7 +693,7 @@ void Window::set_position(int id, int position) {
     Quiet quiet(host_);
     if (auto* up_down = qobject_cast<QSpinBox*>(widget)) up_down->setValue(position);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) slider->setValue(position);
-    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setValue(position);
+    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) change_bar(bar, [&] { bar->setValue(position); });
 }
 
 int Window::position(int id) const {
