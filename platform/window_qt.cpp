@@ -378,6 +378,7 @@ void Window::set_frame_buttons(bool minimize, bool maximize, bool close) {
 void Window::invalidate(bool erase) {
     if (!host_->client) return;
     if (erase) host_->erase_pending = host_->erase_pending.united(host_->client->rect());
+    host_->paint_requested += host_->client->rect();
     host_->client->update();
 }
 
@@ -385,11 +386,14 @@ void Window::invalidate(const Rect& area, bool erase) {
     if (!host_->client) return;
     QRect r(area.x, area.y, area.width, area.height);
     if (erase) host_->erase_pending = host_->erase_pending.united(r);
+    host_->paint_requested += r;
     host_->client->update(r);
 }
 
 void Window::repaint_now() {
-    if (host_->client) host_->client->repaint();
+    if (!host_->client) return;
+    host_->paint_requested += host_->client->rect();
+    host_->client->repaint();
 }
 
 std::int64_t Window::pixel(int x, int y) const {
@@ -406,6 +410,9 @@ void Window::draw_now(const std::function<void(Surface&)>& draw) {
         draw(surface);
         surface.end_device();
     }
+    // The paint that follows only shows the backing: a paint by the procedure would draw
+    // the picture over what was just drawn.
+    host_->drawn_now += host_->client->rect();
     host_->client->update();
 }
 
