@@ -300,7 +300,14 @@ void Window::show_maximized() {
     if (!host_->top) return;
     Quiet quiet(host_);
     // Without a window manager (a bare X server) maximizing does nothing; the geometry of
-    // the screen's free area gives the same size there.
+    // the screen's free area gives the same size there. A window that is maximized already
+    // keeps its geometry: the free area is the size of its frame, not of its client area,
+    // and with a window manager the client would grow by the frame's caption beyond the
+    // screen's bottom edge.
+    if (host_->top->isMaximized()) {
+        host_->top->show();
+        return;
+    }
     if (QScreen* screen = host_->top->screen()) host_->top->setGeometry(screen->availableGeometry());
     host_->top->showMaximized();
 }

@@ -1,4 +1,5 @@
-// The main window on a real X server: the rubber band reaches the screen.
+// The main window on a real X server: the rubber band reaches the screen, and the return
+// to the title page keeps the window's layout inside the screen.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,28 @@ TEST_F(RealDisplayTest, TheRubberBandIsOnTheScreenWhileDraggingAndAfterTheReleas
     screen = screen_image();
     EXPECT_GT(markers_in_row(screen, client, top, 300, 600), 100);
     EXPECT_GT(markers_in_row(screen, client, bottom, 300, 600), 100);
+}
+
+TEST_F(RealDisplayTest, ReturningToTheTitlePageKeepsTheLayoutOfTheStart) {
+    start_shown();
+    Window& main = *g_main.window;
+    const Rect frame = main.frame_rect();
+    const int height = main.client_height();
+    const Rect two_d_button = main.control_rect(Command::two_d_button);
+    show_two_d_function();
+    on_command(Command::return_to_title);
+    process_events(500);
+
+    EXPECT_EQ(main.frame_rect().y, frame.y);
+    EXPECT_EQ(main.frame_rect().height, frame.height);
+    EXPECT_EQ(main.client_height(), height);
+    EXPECT_EQ(main.control_rect(Command::two_d_button).y, two_d_button.y);
+    // The horizontal scroll bar lies inside the client area, and the client inside the screen.
+    const Rect bar = main.control_rect(kHorizontalScrollBar);
+    EXPECT_TRUE(main.visible(kHorizontalScrollBar));
+    EXPECT_LE(bar.y + bar.height, main.client_height());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(main.frame_rect().y + main.frame_rect().height, screen.bottom() + 1);
 }
 
 }  // namespace
