@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -14,6 +15,7 @@
 #include <QHelpSearchResultWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -21,7 +23,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/help.h"
@@ -85,6 +89,8 @@ public:
         QUrl url("qthelp://" + namespace_ + "/doc/" + page);
         browser_->setSource(url);
         sync_contents();
+        stack_over_modal_window();
+        if (!placed_) place_on_screen();
         show();
         raise();
         activateWindow();
@@ -191,6 +197,35 @@ private:
         });
     }
 
+    // A modal dialog or message box blocks every window that is not its own, so help
+    // asked for inside one could be neither raised nor used. The help window becomes a
+    // transient window of the topmost modal window: it is not blocked by it (nor by the
+    // ones below, whose transient that one is) and the window manager keeps it above it.
+    void stack_over_modal_window() {
+        QWindow* modal = QGuiApplication::modalWindow();
+        winId();  // the native window, to hang the transient parent on
+        QWindow* own = windowHandle();
+        if (!own || own->transientParent() == modal) return;
+        // The window manager reads the transient parent when the window is mapped.
+        const bool shown = isVisible();
+        const QPoint at = pos();
+        if (shown) hide();
+        own->setTransientParent(modal);
+        if (shown) move(at);
+    }
+
+    // Fully on the screen's free area, frame included, centred on it.
+    void place_on_screen() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect free = screen->availableGeometry();
+        // Room for a caption and borders of any window manager.
+        const QSize frame(16, 48);
+        resize(std::min(width(), free.width() - frame.width()), std::min(height(), free.height() - frame.height()));
+        move(free.x() + (free.width() - width() - frame.width()) / 2, free.y() + (free.height() - height() - frame.height()) / 2);
+        placed_ = true;
+    }
+
     // The contents pane marks the page shown.
     void sync_contents() {
         QUrl url = browser_->source();
@@ -205,6 +240,7 @@ private:
     HelpBrowser* browser_ = nullptr;
     QWidget* panes_ = nullptr;
     bool ready_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Help asked for inside a modal dialog: the help window comes to the front, takes the
+// keyboard and lies on the screen, also when it is open already.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "analysis/two_d_graph_dialog.h"
+#include "platform/dialog.h"
+#include "platform/help.h"
+#include "real_display_fixture.h"
+#include "shell/commands.h"
+
+namespace {
+
+QWidget* help_window() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "DezIviro") return widget;
+    }
+    return nullptr;
+}
+
+bool help_window_active() {
+    QWidget* help = help_window();
+    return help && help->isVisible() && QApplication::activeWindow() == help;
+}
+
+bool on_screen(const QWidget* window) {
+    return QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry());
+}
+
+// F1 in a box of the dialog, as the user presses it.
+void press_f1_in(Window& dialog, int box) {
+    dialog.focus(box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+}
+
+TEST_F(RealDisplayTest, HelpFromTheFunctionDialogComesToTheFrontAndStaysUsable) {
+    start_shown();
+    set_help_viewer({});  // the real help window
+    show_two_d_function();
+    bool first_active = false, first_on_screen = false, second_active = false;
+    std::string second_page;
+    set_dialog_driver([&](Window& dialog) {
+        if (dialog.template_number() != kTwoDGraphDialog) return;
+        wait_until([&] { return dialog.is_active(); });
+        press_f1_in(dialog, TwoDControl::formula);
+        first_active = wait_until(help_window_active);
+        first_on_screen = help_window() && on_screen(help_window());
+        // The dialog takes the keyboard back; the next request brings the open help window forward again.
+        dialog.bring_to_front();
+        wait_until([&] { return dialog.is_active(); });
+        press_f1_in(dialog, TwoDControl::x_begin);
+        second_active = wait_until(help_window_active);
+        second_page = help_window_page();
+        close_help_window();
+        dialog.click(kCancel);
+    });
+    on_command(Command::two_d_graph);
+    set_dialog_driver({});
+    EXPECT_TRUE(first_active);
+    EXPECT_TRUE(first_on_screen);
+    EXPECT_TRUE(second_active);
+    EXPECT_EQ(second_page, "file18.htm");
+}
+
+}  // namespace
