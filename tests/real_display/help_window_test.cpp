@@ -33,7 +33,7 @@ bool on_screen(const QWidget* window) {
 // F1 in a box of the dialog, as the user presses it.
 void press_f1_in(Window& dialog, int box) {
     dialog.focus(box);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTest::keyClick(static_cast<QWidget*>(dialog.native_widget())->focusWidget(), Qt::Key_F1);
 }
 
 TEST_F(RealDisplayTest, HelpFromTheFunctionDialogComesToTheFrontAndStaysUsable) {
