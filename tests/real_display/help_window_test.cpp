@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/two_d_graph_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "real_display_fixture.h"
