@@ -1,11 +1,11 @@
 // The program's dialog templates as they are built: every control in the desktop's
 // user-interface font, in its size (a bold title may be bold).
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
@@ -19,7 +19,8 @@ TEST(DialogTemplates, EveryDialogUsesTheDesktopsFont) {
     for (const QString& name : templates) {
         SCOPED_TRACE(name.toStdString());
         const int number = name.section('_', 0, 0).toInt();
-        Window* dialog = create_dialog(number, [](Window&, const Event&) -> std::intptr_t { return 0; }, "Template Test");
+        Window* dialog = create_dialog(
+            number, [](Window&, const Event&) -> std::intptr_t { return 0; }, "Template Test");
         ASSERT_NE(dialog, nullptr);
         auto* top = static_cast<QWidget*>(dialog->native_widget());
         QList<QWidget*> widgets = top->findChildren<QWidget*>();

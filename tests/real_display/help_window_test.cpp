@@ -2,9 +2,9 @@
 // keyboard and lies on the screen, also when it is open already. The keys and the focus
 // changes go through the X server, as the user's do.
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -35,7 +35,9 @@ bool on_screen(const QWidget* window) {
 
 // What the user does, through the X server itself (xdotool): a window manager takes the
 // focus from a window that asks for it only after the user's own input.
-bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+bool xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The window manager gives the dialog the keyboard, as a click on it would; then F1 in a
 // box of the dialog, as the user presses it.

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/paint_warnings.h"
-
 #include "platform/application.h"
+#include "tests/support/paint_warnings.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");

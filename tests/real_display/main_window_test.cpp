@@ -1,9 +1,9 @@
 // The main window on a real X server: the rubber band reaches the screen, and the return
 // to the title page keeps the window's layout inside the screen.
 
-#include <gtest/gtest.h>
-
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "real_display_fixture.h"
 #include "shell/commands.h"

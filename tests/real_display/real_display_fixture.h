@@ -36,9 +36,7 @@ protected:
     }
 
     // The main window's client area, where its mouse events and pixels are.
-    static QWidget* main_client() {
-        return static_cast<QMainWindow*>(g_main.window->native_widget())->centralWidget();
-    }
+    static QWidget* main_client() { return static_cast<QMainWindow*>(g_main.window->native_widget())->centralWidget(); }
 
     // What the screen shows now.
     static QImage screen_image() {

@@ -21,7 +21,8 @@ inline QtMessageHandler& previous_handler() {
 }
 
 inline bool is_paint_warning(const QString& message) {
-    for (const char* sign : {"Recursive repaint", "QPainter::", "Paint device returned engine", "paintEngine: Should no longer"})
+    for (const char* sign :
+         {"Recursive repaint", "QPainter::", "Paint device returned engine", "paintEngine: Should no longer"})
         if (message.contains(QLatin1String(sign))) return true;
     return false;
 }
