@@ -53,7 +53,8 @@ void tooltip(benchmark::State& state, const char* formula, double x, double y) {
     auto store = std::make_unique<FormulaStore>();
     EquationSolutions result;
     AtomicFlag running(1);
-    if (!prepare(*store, g_curves, formula, -2, 2, 2000) || !solve_equation(*store, g_curves, ProgressSink{}, result, running)) {
+    if (!prepare(*store, g_curves, formula, -2, 2, 2000) ||
+        !solve_equation(*store, g_curves, ProgressSink{}, result, running)) {
         state.SkipWithError(store->validation_message);
         return;
     }

@@ -64,7 +64,8 @@ protected:
         QImage& backing = host_->backing;
         if (backing.isNull()) return;
         const QRegion region = paint_event->region();
-        const bool only_drawn_now = region.subtracted(host_->drawn_now).isEmpty() && !region.intersects(host_->paint_requested);
+        const bool only_drawn_now =
+            region.subtracted(host_->drawn_now).isEmpty() && !region.intersects(host_->paint_requested);
         host_->drawn_now -= region;
         host_->paint_requested -= region;
         if (only_drawn_now) {

@@ -222,7 +222,8 @@ private:
         // Room for a caption and borders of any window manager.
         const QSize frame(16, 48);
         resize(std::min(width(), free.width() - frame.width()), std::min(height(), free.height() - frame.height()));
-        move(free.x() + (free.width() - width() - frame.width()) / 2, free.y() + (free.height() - height() - frame.height()) / 2);
+        move(free.x() + (free.width() - width() - frame.width()) / 2,
+             free.y() + (free.height() - height() - frame.height()) / 2);
         placed_ = true;
     }
 

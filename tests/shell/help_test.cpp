@@ -128,7 +128,8 @@ TEST_F(HelpTest, TheWebPageHasThreeOutcomes) {
 // no browser set up) is reported with the address; one that succeeds is not.
 TEST_F(HelpTest, AnOpenerThatFailsIsReportedWithTheAddress) {
     set_program_starter({});
-    const std::filesystem::path bin = std::filesystem::temp_directory_path() / ("quorvane_opener_" + std::to_string(::getpid()));
+    const std::filesystem::path bin =
+        std::filesystem::temp_directory_path() / ("quorvane_opener_" + std::to_string(::getpid()));
     std::filesystem::create_directories(bin);
     const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", bin.c_str(), 1);
@@ -142,7 +143,8 @@ TEST_F(HelpTest, AnOpenerThatFailsIsReportedWithTheAddress) {
         std::filesystem::remove(bin / "xdg-open.ran");
         boxes.clear();
         open_web_page();
-        for (int waited = 0; waited < 5000 && !std::filesystem::exists(bin / "xdg-open.ran"); waited += 10) process_events(10);
+        for (int waited = 0; waited < 5000 && !std::filesystem::exists(bin / "xdg-open.ran"); waited += 10)
+            process_events(10);
         for (int waited = 0; waited < 300 && boxes.boxes().empty(); waited += 10) process_events(10);
         if (status == 0) {
             EXPECT_TRUE(boxes.boxes().empty());
@@ -186,7 +188,8 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     ASSERT_TRUE(show_help_page("file16.htm"));
     EXPECT_TRUE(help_window_open());
     EXPECT_EQ(help_window_page(), "file16.htm");
-    const int topics[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    const int topics[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 14, 15, 16,
+                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
     for (int topic : topics) {
         SCOPED_TRACE(topic);
         ASSERT_TRUE(show_help_page(help_page_name(topic)));

@@ -100,7 +100,8 @@ TEST_F(EquationTooltipTest, EveryDrawnSolutionPixelNamesItsPoint) {
         for (double dy : fractions) pixels.push_back({x += 7, 200 + (x * 13) % 400, dx, dy});
     show(pixels);
     for (const Pixel& p : pixels) {
-        SCOPED_TRACE(std::to_string(p.x) + "+" + std::to_string(p.dx) + "," + std::to_string(p.y) + "+" + std::to_string(p.dy));
+        SCOPED_TRACE(std::to_string(p.x) + "+" + std::to_string(p.dx) + "," + std::to_string(p.y) + "+" +
+                     std::to_string(p.dy));
         ASSERT_EQ(at(p.x, p.y), kEquationColour);
         EXPECT_EQ(hit(p), named(p));
     }
