@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -201,17 +202,39 @@ private:
     // asked for inside one could be neither raised nor used. The help window becomes a
     // transient window of the topmost modal window: it is not blocked by it (nor by the
     // ones below, whose transient that one is) and the window manager keeps it above it.
+    // Without one it is the main window's transient, so that it never goes behind the
+    // maximized main window; when the window it hangs on goes, it hangs on the next.
     void stack_over_modal_window() {
-        QWindow* modal = QGuiApplication::modalWindow();
+        QWindow* over = QGuiApplication::modalWindow();
+        if (!over) over = main_window();
         winId();  // the native window, to hang the transient parent on
         QWindow* own = windowHandle();
-        if (!own || own->transientParent() == modal) return;
+        if (!own || own->transientParent() == over) return;
         // The window manager reads the transient parent when the window is mapped.
         const bool shown = isVisible();
         const QPoint at = pos();
         if (shown) hide();
-        own->setTransientParent(modal);
-        if (shown) move(at);
+        own->setTransientParent(over);
+        if (shown) {
+            move(at);
+            show();
+        }
+        if (over) {
+            QObject::connect(over, &QObject::destroyed, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    if (isVisible()) stack_over_modal_window();
+                });
+            });
+        }
+    }
+
+    // The first frame window made, the main window.
+    static QWindow* main_window() {
+        for (Window* window : open_windows()) {
+            auto* widget = static_cast<QWidget*>(window->native_widget());
+            if (!window->is_dialog() && widget && widget->isWindow()) return widget->windowHandle();
+        }
+        return nullptr;
     }
 
     // Fully on the screen's free area, frame included, centred on it.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +32,21 @@ bool help_window_active() {
 
 bool on_screen(const QWidget* window) {
     return QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry());
+}
+
+// The share of a window's pixels (its top rows: the toolbar and the top of the page) that
+// the screen shows as the window drew them; low when another window covers it.
+double share_on_screen(QWidget* window) {
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = screen_image();
+    int same = 0, all = 0;
+    for (int y = 0; y < std::min(own.height(), 60); ++y) {
+        for (int x = 0; x < own.width(); ++x, ++all) {
+            const QPoint at = window->mapToGlobal(QPoint(x, y));
+            same += screen.valid(at) && screen.pixel(at) == own.pixel(x, y);
+        }
+    }
+    return all ? static_cast<double>(same) / all : 0;
 }
 
 // What the user does, through the X server itself (xdotool): a window manager takes the
@@ -71,7 +87,6 @@ TEST_F(RealDisplayTest, HelpFromTheFunctionDialogComesToTheFrontAndStaysUsable) 
         press_f1_in(dialog, TwoDControl::x_begin);
         second_active = wait_until(help_window_active);
         second_page = help_window_page();
-        close_help_window();
         dialog.click(kCancel);
     });
     on_command(Command::two_d_graph);
@@ -81,6 +96,12 @@ TEST_F(RealDisplayTest, HelpFromTheFunctionDialogComesToTheFrontAndStaysUsable) 
     EXPECT_TRUE(dialog_active_again);
     EXPECT_TRUE(second_active);
     EXPECT_EQ(second_page, "file18.htm");
+    // With the dialog gone the help window stays above the maximized main window.
+    g_main.window->bring_to_front();
+    process_events(500);
+    ASSERT_TRUE(help_window_open());
+    EXPECT_GT(share_on_screen(help_window()), 0.9);
+    close_help_window();
 }
 
 }  // namespace

@@ -17,6 +17,11 @@
 #include "shell/main_window.h"
 #include "tests/gui/program_fixture.h"
 
+// What the screen shows now.
+inline QImage screen_image() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 class RealDisplayTest : public ProgramTest {
 protected:
     // Starts the program and waits until the window manager has shown it maximized.
@@ -37,11 +42,6 @@ protected:
 
     // The main window's client area, where its mouse events and pixels are.
     static QWidget* main_client() { return static_cast<QMainWindow*>(g_main.window->native_widget())->centralWidget(); }
-
-    // What the screen shows now.
-    static QImage screen_image() {
-        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    }
 };
 
 #endif
