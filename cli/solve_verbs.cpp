@@ -7,13 +7,16 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/equation_solver.h"
+#include "analysis/parallel_rows.h"
+#include "cli/cli_output.h"
 #include "cli/cli_verbs.h"
 #include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 
 namespace {
 
-constexpr const char* kUsage = "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N]";
+constexpr const char* kUsage =
+    "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N] [--threads N]";
 
 // The dialog's up-downs offer 100 to 2000 points per axis and exponents 1 to 15.
 constexpr int kLargestPointCount = 2000;
@@ -25,6 +28,7 @@ struct SolveRequest {
     int points_x = 500;
     int points_y = 500;
     int exponent = 5;
+    int threads = 0;  // as many as the machine has cores
 };
 
 bool parse_request(const CliArgs& args, SolveRequest& request) {
@@ -40,6 +44,8 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
             i += 2;
         } else if (option == "--precision" && i + 1 < args.size()) {
             if (!cli_parse_count(args[++i], 1, kLargestExponent, request.exponent)) return false;
+        } else if (option == "--threads" && i + 1 < args.size()) {
+            if (!cli_parse_count(args[++i], 1, kMostRowThreads, request.threads)) return false;
         } else {
             return false;
         }
@@ -71,18 +77,17 @@ int verb_solve(const CliArgs& args) {
     store.precision_exponent = request.exponent;
     EquationSolutions result;
     AtomicFlag running(1);
-    solve_equation(store, curves, ProgressSink{}, result, running);
+    solve_equation(store, curves, ProgressSink{}, result, running, request.threads);
     install_solutions(curves, std::move(result));
 
     std::printf("count\t%d\t%s\t%s\n", curves.solution_count, cli_number(curves.solution_y_min).c_str(),
                 cli_number(curves.solution_y_max).c_str());
-    std::string line;
+    CliOutput out;
     for (const SolutionPoint& point : curves.solutions) {
-        line = cli_number(point.x);
-        line += '\t';
-        line += cli_number(point.y);
-        line += '\n';
-        std::fputs(line.c_str(), stdout);
+        out.number(point.x);
+        out.character('\t');
+        out.number(point.y);
+        out.character('\n');
     }
     return 0;
 }
