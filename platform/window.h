@@ -256,7 +256,8 @@ public:
     std::int64_t pixel(int x, int y) const;
     // Draws straight onto the client area outside a paint event (the rubber band of a
     // selection): the surface holds the client's pixels as last painted, and what is drawn
-    // is shown at once. The next paint event draws over it.
+    // is shown without a paint event. The next paint the procedure is asked for (invalidate,
+    // or the window uncovered) draws over it.
     void draw_now(const std::function<void(Surface&)>& draw);
     // Ends a modal dialog with `result` (run_dialog returns it) or destroys a modeless
     // dialog or frame window. Safe to call from the window's own procedure.
@@ -343,6 +344,11 @@ public:
     int column_count(int id) const;
     void set_column_width(int id, int column, int width);
     int column_width(int id, int column) const;
+    // Widens every column that is too narrow for its title or one of its cells, so that no
+    // text is cut off; a column wide enough keeps its width.
+    void widen_columns(int id);
+    // The cell's whole text fits its column (a cut-off text ends in "...").
+    bool cell_fits(int id, int row, int column) const;
     void clear_rows(int id);
     int add_row(int id, const std::vector<std::string>& texts);  // returns the row
     void delete_row(int id, int row);

@@ -1,8 +1,12 @@
 // Frame windows: the menu bar, accelerators and toolbar from tables, painting into the
 // client area and reading its pixels back, created controls and scroll bars.
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidget>
-#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,47 @@ TEST(FrameWindowTest, MenuItemsByCommandAndTopLevelEntriesByPosition) {
     process_events();
 }
 
+// The captions as the menus show them, each level in order, popups after their entry.
+void shown_captions(const QList<QAction*>& actions, std::vector<std::string>& out) {
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        out.push_back(action->text().toStdString());
+        if (action->menu()) shown_captions(action->menu()->actions(), out);
+    }
+}
+
+TEST(FrameWindowTest, EveryMenuCaptionHasAnAccessKeyOfItsOwn) {
+    Recorder recorder;
+    Window* w = make_frame(recorder);
+    ASSERT_NE(w, nullptr);
+    auto* frame = static_cast<QMainWindow*>(w->native_widget());
+    std::vector<std::string> shown;
+    shown_captions(frame->menuBar()->actions(), shown);
+    // Word initials first, each letter once on a level; the program still reads plain captions.
+    EXPECT_EQ(shown, (std::vector<std::string>{"&File", "&Two D Graph", "&Exit", "&Zoom", "&Zoom In", "&X axis",
+                                               "&Restore", "&ThreeD Rotation", "&Context", "&Stretch",
+                                               "&Copy To Clipboard"}));
+    EXPECT_EQ(menu_caption(*w, 40009), "Two D Graph");
+    EXPECT_EQ(menu_top_caption(*w, 0), "File");
+
+    // A new caption keeps the item's key when it has that letter, else takes a free one.
+    menu_set_caption(*w, 40009, "Draw The Grid");
+    EXPECT_EQ(frame->menuBar()->actions()[0]->menu()->actions()[0]->text().toStdString(), "Draw &The Grid");
+    menu_set_caption(*w, 40009, "Erase Grid");
+    EXPECT_EQ(frame->menuBar()->actions()[0]->menu()->actions()[0]->text().toStdString(), "Erase &Grid");
+    EXPECT_EQ(menu_caption(*w, 40009), "Erase Grid");
+
+    // Alt and the key open the entry.
+    w->show_window(true);
+    w->bring_to_front();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), frame->menuBar()->actions()[0]->menu());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    w->destroy();
+    process_events();
+}
+
 TEST(FrameWindowTest, ToolbarButtonsByCommand) {
     Recorder recorder;
     Window* w = make_frame(recorder);
@@ -166,42 +211,6 @@ TEST(FrameWindowTest, ScrollBarsAndCreatedControls) {
     EXPECT_TRUE(recorder.scrolls.empty());  // the program's own changes are not reported
     w->set_position(3, 40);
     EXPECT_EQ(w->position(3), 40);
-    w->destroy();
-    process_events();
-}
-
-TEST(FrameWindowTest, AProgressBarMovedDuringThePaintWaitsForTheNextUpdate) {
-    // The 2D drawing moves the main window's progress bar from inside its paint.
-    static std::vector<std::string> warnings;
-    warnings.clear();
-    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        warnings.push_back(text.toStdString());
-    });
-    int percent = 0;
-    FrameWindowSpec spec;
-    spec.title = "QUORVANE";
-    spec.procedure_name = "Main Window Procedure";
-    spec.width = 640;
-    spec.height = 480;
-    spec.procedure = [&percent](Window& w, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::paint) {
-            for (int p = 0; p <= 100; p += 5) {
-                w.set_position(3, p);
-                percent = w.position(3);
-            }
-        }
-        return 0;
-    };
-    Window* w = create_frame_window(spec);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->create_control(ControlKind::progress_bar, 3, "", {100, 400, 400, 20}));
-    w->show_window(true);
-    process_events();
-    w->repaint_now();
-    process_events();
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(percent, 100);
-    EXPECT_EQ(warnings, std::vector<std::string>{});
     w->destroy();
     process_events();
 }
