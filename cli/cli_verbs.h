@@ -5,8 +5,11 @@
 // CliVerbRegistration, so adding a verb touches only its own file.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 using CliArgs = std::vector<std::string>;  // the arguments after the verb
 using CliVerbFunction = int (*)(const CliArgs& args);
@@ -35,5 +38,12 @@ int cli_fail(const char* message);
 int cli_fail_box(const char* heading, const FormulaStore& store);
 // The typed text as an edit box holds it (at most 99 characters), spaces removed.
 void cli_box_text(char* text, const std::string& typed);
+
+// A whole number in [low, high], and a picture size "WxH" of 1 to 16384 pixels a side.
+bool cli_parse_int(const std::string& text, int low, int high, int& value);
+bool cli_parse_size(const std::string& text, int& width, int& height);
+
+// The headless application the fonts need; the numbers stay in the C locale.
+std::unique_ptr<QGuiApplication> cli_start_application();
 
 #endif

@@ -95,6 +95,7 @@ void take_new_surface(SurfaceGrid&& grid) {
     draw_surface(view, graph.grid);
     view.choose_automatic_steps_3d();
     view.update_label_font();
+    view.update_title_font();
     view.invalidate_window();
 }
 
