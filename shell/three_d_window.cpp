@@ -75,6 +75,7 @@ void install_three_d_host() {
     };
     // From the drawing worker: post only.
     host.worker_repaint = [main] { post_invalidate(main); };
+    host.worker_progress = [main](int percent) { post_progress(main, kProgressBar, percent); };
     host.worker_done = [main] { post_message(main, kDrawingProcessDoneMessage); };
 }
 
