@@ -18,9 +18,9 @@
 #include "shell/title_page.h"
 #include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
-#include "view3d/three_d_graph.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
+#include "view3d/three_d_graph.h"
 
 MainWindow g_main;
 
