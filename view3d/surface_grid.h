@@ -46,6 +46,11 @@ struct CellColor {
     int cell = 0;
 };
 
+// The projected pixel of every sample, filled before each drawing, and the colours of one
+// row of cells at a time (max(nx, ny) + 1 entries).
+using ProjectedGrid = std::vector<std::vector<ProjectedPixel>>;
+using CellColorRow = std::vector<CellColor>;
+
 // The Z limits: the shown range is the middle of the computed range +- factor * diag.
 inline constexpr int kZLimitLow = 1;   // the lowest factor offered
 inline constexpr int kZLimitCap = 10;  // the highest factor offered
@@ -59,8 +64,8 @@ struct SurfaceGrid {
     int nx = 0, ny = 0;  // intervals per axis: nx + 1 rows (x), ny + 1 columns (y)
     double x_beg = 0, x_end = 0, y_beg = 0, y_end = 0;
     std::vector<std::vector<SurfacePoint>> rows;  // rows[i][j]: x_i, y_j
-    std::vector<std::vector<ProjectedPixel>> projected;  // filled before each drawing
-    std::vector<CellColor> colors;                       // max(nx, ny) + 1, one row of cells
+    ProjectedGrid projected;
+    CellColorRow colors;
 
     double z_min = 1e100, z_max = -1e100;  // the Z range shown (Zmin, Zmax)
     double computed_z_min = 1e100, computed_z_max = -1e100;  // extremes of the defined z
