@@ -7,10 +7,6 @@
 
 namespace view3d {
 
-namespace {
-
-}  // namespace
-
 // The pen and brush a drawing has selected into its canvas, so that they change only when
 // the colour does; and the one colour of fully shadowed cells.
 struct CellPainter {
