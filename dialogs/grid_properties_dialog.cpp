@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "view2d/graph_view.h"
 #include "view2d/grid.h"
+#include "view3d/three_d_graph.h"
 
 namespace {
 
@@ -78,11 +79,12 @@ void confirm_grid_properties(Window& w) {
     g_grid.tooltips = switch_of(w, C::tooltips);
     if (three_d_mode()) {
         g_grid.bullets = switch_of(w, C::grid_bullets);
+        view3d::show_surface(false);  // the grid as it is, and no hint window
     } else {
-        // The label size follows the x step.
+        // The label size follows the x step; the next paint draws the rest.
         g_screen_view.update_label_font();
+        g_screen_view.invalidate_window();
     }
-    g_screen_view.invalidate_window();
     w.end_dialog(0);
 }
 
