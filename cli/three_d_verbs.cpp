@@ -33,7 +33,6 @@ constexpr const char* kRenderUsage =
     "[--shine S] [--shading] [--grid] [--zoom Z]";
 // The grid holds at most 501 x 501 samples.
 constexpr int kLargestIntervals = 500;
-constexpr const char* kNoPointMessage = "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE";
 
 struct SurfaceEntry {
     std::string formula;
@@ -200,7 +199,7 @@ int verb_render3d(const CliArgs& args) {
     if (!parsed || options.out.empty()) return cli_usage_error(kRenderUsage);
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
-    if (compute(grid) != SurfaceResult::done) return cli_fail(kNoPointMessage);
+    if (compute(grid) != SurfaceResult::done) return cli_fail(kNoDefinedPointMessage);
 
     const auto app = cli_start_application();
     GraphView& view = g_screen_view;

@@ -21,6 +21,7 @@ struct MainWindowServices {
     std::function<void()> state_entry = [] {};
     std::function<void()> state_2d = [] {};
     std::function<void()> state_equation = [] {};
+    std::function<void()> state_3d = [] {};
     // "Draw Grid" / "Erase Grid" and the grid button, after the grid went off.
     std::function<void()> update_grid_caption = [] {};
     // The second function's menu items and button, after it was computed or given up.

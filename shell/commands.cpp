@@ -19,6 +19,7 @@
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
+#include "shell/three_d_window.h"
 #include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"

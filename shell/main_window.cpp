@@ -16,8 +16,9 @@
 #include "shell/help.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
-#include "shell/unbuilt_parts.h"
+#include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
+#include "view3d/three_d_graph.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
 
@@ -100,6 +101,7 @@ void install_main_window_services() {
     services.state_entry = state_entry;
     services.state_2d = state_2d;
     services.state_equation = state_equation;
+    services.state_3d = state_3d;
     services.update_grid_caption = update_grid_caption;
     services.second_function_added = second_function_added;
     services.erase_second_function = erase_second_function;
@@ -116,6 +118,7 @@ void on_create(Window& w) {
     create_toolbar(w, kToolbarTable);
     view.toolbar_shown = 1;
     view.toolbar_height = toolbar_height(w);
+    install_three_d_host();
     state_title_page();
     // Nothing is unsaved before the first new entry; the history tells when there is.
     menu_enable(w, Command::save_new_entries, false);
@@ -131,6 +134,7 @@ void on_destroy() {
     g_history.unsaved_changes_listener = nullptr;
     g_curves.function.clear();
     g_curves.function_count = 0;
+    view3d::release_surface();
     g_screen_view.destroy_surface();
     g_screen_view.title_picture = nullptr;
     g_main.title_picture.release();
@@ -167,7 +171,7 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
             w.invalidate();
             return 0;
         case EventKind::paint:
-            if (current_mode() == Mode::three_d) paint_3d(*e.surface);
+            if (current_mode() == Mode::three_d) view3d::paint_3d(*e.surface);
             else view.paint_2d(*e.surface);
             return 0;
         case EventKind::close: quit_program(); return 1;
@@ -188,6 +192,9 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
         case EventKind::right_up:
         case EventKind::wheel: graph_mouse_event(e); return 0;
         case EventKind::system_command: return on_system_command(w, e.system);
+        case EventKind::user:
+            if (e.id == kDrawingProcessDoneMessage) view3d::end_drawing_process();
+            return 0;
         default: return 0;
     }
 }

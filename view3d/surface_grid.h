@@ -79,6 +79,9 @@ struct SurfaceGrid {
     void release();
 };
 
+// The message of a computation that found F defined at none of the samples.
+inline constexpr const char* kNoDefinedPointMessage = "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE";
+
 // How a computation ended.
 enum class SurfaceResult : std::uint8_t {
     done,          // complete, with the Z range set

@@ -213,6 +213,7 @@ void start_drawing_process() {
         };
         DrawingObserver observer;
         observer.row_starting = [&](int) { show_rows(); };
+        observer.progress = g_three_d.host.worker_progress;
         render_surface(run->drawing, *run->canvas, observer);
         show_rows();
         if (g_three_d.host.worker_done) g_three_d.host.worker_done();

@@ -44,9 +44,10 @@ struct ThreeDHost {
     std::function<void(bool shading_on)> shading_picture;
     std::function<void(bool available)> buttons_available;
     // From the worker of a drawing shown row by row (any thread; they post to the window):
-    // repaint the rows drawn so far, and the drawing is done (end_drawing_process follows
-    // on the user-interface thread).
+    // repaint the rows drawn so far, move the progress bar, and the drawing is done
+    // (end_drawing_process follows on the user-interface thread).
     std::function<void()> worker_repaint;
+    std::function<void(int percent)> worker_progress;
     std::function<void()> worker_done;
 };
 
