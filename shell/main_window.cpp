@@ -15,6 +15,7 @@
 #include "shell/entries_saving.h"
 #include "shell/help.h"
 #include "shell/mode_states.h"
+#include "shell/rotation_window.h"
 #include "shell/title_page.h"
 #include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
@@ -119,6 +120,7 @@ void on_create(Window& w) {
     view.toolbar_shown = 1;
     view.toolbar_height = toolbar_height(w);
     install_three_d_host();
+    install_rotation_host();
     state_title_page();
     // Nothing is unsaved before the first new entry; the history tells when there is.
     menu_enable(w, Command::save_new_entries, false);
@@ -128,6 +130,7 @@ void on_create(Window& w) {
 }
 
 void on_destroy() {
+    end_rotation_with_window();
     remove_mouse_hook(g_main.mouse_hook);
     remove_mouse_hook(g_main.tracking_hook);
     g_main.mouse_hook = g_main.tracking_hook = 0;
@@ -194,6 +197,7 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
         case EventKind::system_command: return on_system_command(w, e.system);
         case EventKind::user:
             if (e.id == kDrawingProcessDoneMessage) view3d::end_drawing_process();
+            else on_rotation_message(e.id);
             return 0;
         default: return 0;
     }
