@@ -20,6 +20,62 @@ bool inside_cell(const ShadowRecord& cell, double b, double c) {
     return inside;
 }
 
+// Where the sorted records lie across the light: a grid of buckets over (b, c), each listing
+// the positions of its records, so that a cell visits the records near its own extent
+// instead of every record of its slab along b.
+class RecordBuckets {
+public:
+    explicit RecordBuckets(const ShadowRecords& records) {
+        const std::size_t count = records.size();
+        side_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+        double b_low = 1e300, b_high = -1e300, c_low = 1e300, c_high = -1e300;
+        for (const ShadowRecord& r : records) {
+            b_low = std::min(b_low, r.b);
+            b_high = std::max(b_high, r.b);
+            c_low = std::min(c_low, r.c);
+            c_high = std::max(c_high, r.c);
+        }
+        b0_ = b_low;
+        c0_ = c_low;
+        b_scale_ = b_high > b_low ? side_ / (b_high - b_low) : 0;
+        c_scale_ = c_high > c_low ? side_ / (c_high - c_low) : 0;
+        start_.assign(static_cast<std::size_t>(side_) * side_ + 1, 0);
+        std::vector<int> bucket(count);
+        for (std::size_t w = 0; w < count; ++w) {
+            bucket[w] = bucket_of(records[w].b, records[w].c);
+            ++start_[static_cast<std::size_t>(bucket[w]) + 1];
+        }
+        for (std::size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
+        positions_.resize(count);
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (std::size_t w = 0; w < count; ++w) positions_[static_cast<std::size_t>(fill[bucket[w]]++)] = static_cast<int>(w);
+    }
+
+    // Calls visit(w) for every record whose (b, c) may lie in [b1, b2] x [c1, c2].
+    template <typename Visit>
+    void for_each_near(double b1, double b2, double c1, double c2, Visit visit) const {
+        const int i1 = index_of(b1, b0_, b_scale_), i2 = index_of(b2, b0_, b_scale_);
+        const int k1 = index_of(c1, c0_, c_scale_), k2 = index_of(c2, c0_, c_scale_);
+        for (int i = i1; i <= i2; ++i)
+            for (int k = k1; k <= k2; ++k) {
+                const std::size_t bucket = static_cast<std::size_t>(i) * side_ + k;
+                for (int at = start_[bucket]; at < start_[bucket + 1]; ++at)
+                    visit(static_cast<std::size_t>(positions_[static_cast<std::size_t>(at)]));
+            }
+    }
+
+private:
+    int index_of(double value, double origin, double scale) const {
+        return std::clamp(static_cast<int>((value - origin) * scale), 0, side_ - 1);
+    }
+    int bucket_of(double b, double c) const { return index_of(b, b0_, b_scale_) * side_ + index_of(c, c0_, c_scale_); }
+
+    int side_ = 1;
+    double b0_ = 0, c0_ = 0, b_scale_ = 0, c_scale_ = 0;
+    std::vector<int> start_;
+    std::vector<int> positions_;
+};
+
 }  // namespace
 
 bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3], const Rotation& rotation,
@@ -81,6 +137,11 @@ bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3
     if (!cancel) return false;
     std::sort(records.begin(), records.end(), [](const ShadowRecord& x, const ShadowRecord& y) { return x.b < y.b; });
 
+    // The scans of a cell t along the sorted records: forward over the records after t
+    // while their b stays below the cell's largest b, backward over those before t while it
+    // stays above its smallest; the buckets hand each cell only the records that can be in
+    // either scan and within its extent along c.
+    const RecordBuckets buckets(records);
     const std::size_t total = records.size();
     for (std::size_t t = 0; t < total; ++t) {
         if (t % 100 == 0) sink.send(static_cast<int>(t * 100 / total));
@@ -95,8 +156,9 @@ bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3
             if (other.c > c_min && other.c < c_max && other.a >= threshold && inside_cell(cell, other.b, other.c))
                 other.point->shadowed = 1;
         };
-        for (std::size_t w2 = t + 1; w2 < total && records[w2].b < b_max; ++w2) test(records[w2]);
-        for (std::size_t w2 = t; w2-- > 0 && records[w2].b > b_min;) test(records[w2]);
+        buckets.for_each_near(b_min, b_max, c_min, c_max, [&](std::size_t w) {
+            if (w > t ? records[w].b < b_max : w < t && records[w].b > b_min) test(records[w]);
+        });
         if (!cancel) return false;
     }
     return true;

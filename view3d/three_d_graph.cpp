@@ -35,6 +35,7 @@ GraphView& screen() { return g_screen_view; }
 
 std::uint64_t PublishedCanvas::publish(const Surface& canvas) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_) return 0;
     if (copy_.width() != canvas.width() || copy_.height() != canvas.height())
         copy_.create_bitmap(canvas.width(), canvas.height());
     copy_.copy_from(canvas, 0, 0, canvas.width(), canvas.height(), 0, 0);
@@ -56,13 +57,24 @@ bool PublishedCanvas::show(Surface& target, int sx, int sy, int w, int h, int dx
 
 void PublishedCanvas::wait_shown(std::uint64_t serial, int milliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    shown_changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return shown_ >= serial; });
+    shown_changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                            [&] { return closed_ || shown_ >= serial; });
+}
+
+void PublishedCanvas::open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    published_ = shown_ = 0;
+    closed_ = false;
 }
 
 void PublishedCanvas::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    copy_.release();
-    published_ = shown_ = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        copy_.release();
+        published_ = shown_ = 0;
+        closed_ = true;
+    }
+    shown_changed_.notify_all();
 }
 
 // ---- a new surface and its end ----
@@ -102,6 +114,13 @@ void take_new_surface(SurfaceGrid&& grid) {
 void release_surface() {
     GraphView& view = screen();
     ThreeDGraph& graph = g_three_d;
+    // A drawing shown row by row works on its own copies and ends by itself; its result is
+    // dropped.
+    if (graph.run) {
+        graph.run.reset();
+        graph.drawing_process = 'n';
+        view.interaction_enabled = 1;
+    }
     view.origin_x = view.margin_x;
     view.origin_y = view.margin_y;
     graph.canvas.reset();
@@ -199,9 +218,11 @@ void start_drawing_process() {
 
     auto run = std::make_shared<DrawingRun>();
     run->drawing = prepare_drawing(view, graph.grid);
+    run->grid = graph.grid;
+    run->drawing.grid = &run->grid;
     run->canvas = std::make_unique<Surface>();
     run->canvas->create_bitmap(graph.canvas->width(), graph.canvas->height());
-    graph.published.clear();
+    graph.published.open();
     graph.run = run;
 
     start_worker([run] {
@@ -223,8 +244,10 @@ void start_drawing_process() {
 void end_drawing_process() {
     ThreeDGraph& graph = g_three_d;
     std::shared_ptr<DrawingRun> run = std::move(graph.run);
-    if (!run) return;
+    if (!run) return;  // the graph went while the worker drew
     graph.canvas = std::move(run->canvas);
+    // The projected pixels of the grid shown are those of the drawing.
+    graph.grid.projected = std::move(run->grid.projected);
     finish_drawing(screen(), run->drawing);
     graph.published.clear();
     screen().invalidate_window();

@@ -8,9 +8,10 @@
 // show the drawing row by row, paint it, and release it.
 //
 // All of it belongs to the user-interface thread, with two exceptions: a drawing shown row
-// by row runs on a worker into a canvas of its own, which the user-interface thread takes
-// over when the worker has finished (the paint meanwhile shows the copy the worker
-// publishes after each row, under a lock); and the shadow sweep's cancel flag.
+// by row runs on a worker, from a copy of the grid into a canvas of its own, which the
+// user-interface thread takes over when the worker has finished (the paint meanwhile shows
+// the copy of the canvas the worker publishes after each row, under a lock); and the
+// shadow sweep's cancel flag.
 
 #include <atomic>
 #include <condition_variable>
@@ -62,6 +63,9 @@ public:
     bool show(Surface& target, int sx, int sy, int w, int h, int dx, int dy);
     // Worker: waits until the copy `serial` has been shown, at most `milliseconds`.
     void wait_shown(std::uint64_t serial, int milliseconds);
+    // Before a drawing: copies are taken again. After it, or when the graph goes while it
+    // runs: the copy is freed, and the worker neither copies nor waits any more.
+    void open();
     void clear();
 
 private:
@@ -70,10 +74,13 @@ private:
     Surface copy_;
     std::uint64_t published_ = 0;
     std::uint64_t shown_ = 0;
+    bool closed_ = true;
 };
 
-// One drawing shown row by row: its set-up and the canvas the worker draws into.
+// One drawing shown row by row: the worker's own copy of the grid, the drawing's set-up
+// and the canvas the worker draws into.
 struct DrawingRun {
+    SurfaceGrid grid;
     SurfaceDrawing drawing;
     std::unique_ptr<Surface> canvas;
 };

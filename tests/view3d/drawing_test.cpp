@@ -221,4 +221,22 @@ TEST_F(Drawing, ADrawingShownRowByRowPaintsTheRowsDrawnSoFarWithoutRaces) {
     EXPECT_NE(window.pixel(400, 300), kWhite);
 }
 
+TEST_F(Drawing, TheGraphMayGoWhileItIsDrawnRowByRow) {
+    open_window(800, 600);
+    show("sin(x)*cos(y)", -3, 3, -3, 3, 200, 200);
+    std::atomic<bool> done{false};
+    g_three_d.host.worker_done = [&] { done = true; };
+    start_drawing_process();
+    release_surface();  // Return To Title Page, or the window closing, meanwhile
+    const auto started = std::chrono::steady_clock::now();
+    wait_for_workers();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));  // no row waits for a paint
+    EXPECT_TRUE(done);
+    end_drawing_process();  // the done message finds no drawing to take
+    g_three_d.host.worker_done = nullptr;
+    EXPECT_EQ(g_three_d.canvas, nullptr);
+    EXPECT_EQ(g_three_d.drawing_process.load(), 'n');
+    EXPECT_EQ(g_screen_view.interaction_enabled.get(), 1);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // The colours of the cells: the scheme table, the custom colour's blend, ambient light and
 // fog, the shadow colour, and the cast shadows of the shading.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "three_d_fixture.h"
 #include "view3d/lighting.h"
@@ -123,6 +126,73 @@ TEST(Shadows, ABumpShadowsItsLeeSide) {
     const AtomicFlag cleared(0);
     EXPECT_FALSE(compute_shadows(grid, records, low_light, Rotation{}, 'n', cleared, ProgressSink{}));
     EXPECT_EQ(grid.at(35, 2).shadowed, 0);
+}
+
+// The sweep as a plain scan along the sorted records, for every cell the records after it
+// while their b stays below the cell's largest b and those before it while it stays above
+// its smallest: the shadowed flags it gives for the records compute_shadows left sorted.
+std::vector<std::uint8_t> plain_sweep(const ShadowRecords& records) {
+    double a_min = 1e300, a_max = -1e300;
+    for (const ShadowRecord& r : records) {
+        a_min = std::min(a_min, r.a);
+        a_max = std::max(a_max, r.a);
+    }
+    const double delta = std::fabs(a_max - a_min) / 20;
+    std::vector<std::uint8_t> shadowed(records.size(), 0);
+    for (std::size_t t = 0; t < records.size(); ++t) {
+        const ShadowRecord& cell = records[t];
+        if (cell.point->undefined || !cell.has_cell) continue;
+        const double b_min = *std::min_element(cell.corner_b, cell.corner_b + 4);
+        const double b_max = *std::max_element(cell.corner_b, cell.corner_b + 4);
+        const double c_min = *std::min_element(cell.corner_c, cell.corner_c + 4);
+        const double c_max = *std::max_element(cell.corner_c, cell.corner_c + 4);
+        auto test = [&](std::size_t w) {
+            const ShadowRecord& other = records[w];
+            if (!(other.c > c_min && other.c < c_max && other.a >= cell.a + delta)) return;
+            bool inside = false;
+            for (int k = 0, previous = 3; k < 4; previous = k++) {
+                const double bk = cell.corner_b[k], ck = cell.corner_c[k];
+                const double bp = cell.corner_b[previous], cp = cell.corner_c[previous];
+                if ((ck > other.c) != (cp > other.c) && other.b < bk + (other.c - ck) * (bp - bk) / (cp - ck))
+                    inside = !inside;
+            }
+            if (inside) shadowed[w] = 1;
+        };
+        for (std::size_t w = t + 1; w < records.size() && records[w].b < b_max; ++w) test(w);
+        for (std::size_t w = t; w-- > 0 && records[w].b > b_min;) test(w);
+    }
+    return shadowed;
+}
+
+TEST(Shadows, TheBucketedSweepMarksWhatThePlainScanMarks) {
+    struct Case {
+        const char* formula;
+        double light[3];
+        char rotated;
+    };
+    const Case cases[] = {{"sin(x)*cos(y)", {-1, -1, -0.2}, 'n'},
+                          {"4/(1+x^2+y^2)", {-1, 0, -0.3}, 'n'},
+                          {"Sqr(x^2+y^2-1)*sin(x)", {-0.3, -1, -0.5}, 'y'}};
+    Rotation turned;
+    turned.state = 'r';
+    turned.sa = std::sin(0.7);
+    turned.ca = std::cos(0.7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        SurfaceGrid grid;
+        compute_grid(grid, c.formula, -3, 3, -3, 3, 40, 30);
+        ShadowRecords records;
+        const AtomicFlag cancel(1);
+        ASSERT_TRUE(compute_shadows(grid, records, c.light, turned, c.rotated, cancel, ProgressSink{}));
+        const std::vector<std::uint8_t> expected = plain_sweep(records);
+        int marked = 0, differing = 0;
+        for (std::size_t w = 0; w < records.size(); ++w) {
+            marked += records[w].point->shadowed;
+            differing += records[w].point->shadowed != expected[w];
+        }
+        EXPECT_GT(marked, 10);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 class Shading : public ThreeDTest {};
