@@ -7,13 +7,16 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/equation_solver.h"
+#include "analysis/parallel_rows.h"
+#include "cli/cli_output.h"
 #include "cli/cli_verbs.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 
 namespace {
 
-constexpr const char* kUsage = "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N]";
+constexpr const char* kUsage =
+    "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N] [--threads N]";
 
 // The dialog's up-downs offer 100 to 2000 points per axis and exponents 1 to 15.
 constexpr int kLargestPointCount = 2000;
@@ -25,6 +28,7 @@ struct SolveRequest {
     int points_x = 500;
     int points_y = 500;
     int exponent = 5;
+    int threads = 0;  // as many as the machine has cores
 };
 
 bool parse_count(const std::string& text, int largest, int& value) {
@@ -46,6 +50,8 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
             i += 2;
         } else if (option == "--precision" && i + 1 < args.size()) {
             if (!parse_count(args[++i], kLargestExponent, request.exponent)) return false;
+        } else if (option == "--threads" && i + 1 < args.size()) {
+            if (!parse_count(args[++i], kMostRowThreads, request.threads)) return false;
         } else {
             return false;
         }
@@ -82,18 +88,17 @@ int verb_solve(const CliArgs& args) {
     store.precision_exponent = request.exponent;
     EquationSolutions result;
     AtomicFlag running(1);
-    solve_equation(store, curves, ProgressSink{}, result, running);
+    solve_equation(store, curves, ProgressSink{}, result, running, request.threads);
     install_solutions(curves, std::move(result));
 
     std::printf("count\t%d\t%s\t%s\n", curves.solution_count, cli_number(curves.solution_y_min).c_str(),
                 cli_number(curves.solution_y_max).c_str());
-    std::string line;
+    CliOutput out;
     for (const SolutionPoint& point : curves.solutions) {
-        line = cli_number(point.x);
-        line += '\t';
-        line += cli_number(point.y);
-        line += '\n';
-        std::fputs(line.c_str(), stdout);
+        out.number(point.x);
+        out.character('\t');
+        out.number(point.y);
+        out.character('\n');
     }
     return 0;
 }
