@@ -8,6 +8,7 @@
 #include "dialogs/equation_dialog.h"
 #include "dialogs/equation_solutions_dialog.h"
 #include "dialogs/math_dialog.h"
+#include "dialogs/three_d_customization_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
 #include "history/entry_history.h"
@@ -386,7 +387,9 @@ void on_command(int command) {
         case Command::two_d_customization:
             if (graph_present() && run_two_d_customization() == 1) view.setup_new_graph();
             return;
-        case Command::three_d_customization: run_three_d_customization(); return;
+        case Command::three_d_customization:
+            if (current_mode() == Mode::three_d) run_three_d_customization();
+            return;
 
         case Command::mouse_move: set_mouse_mode(0); return;
         case Command::mouse_select: set_mouse_mode(1); return;

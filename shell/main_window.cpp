@@ -94,6 +94,31 @@ void install_view_host() {
     host.three_d_full_screen = three_d_full_screen;
 }
 
+// The toolbar shown or hidden: its height is taken from or given back to the graph area,
+// and the vertical scroll bar starts below it or at the top.
+void set_toolbar_shown(bool shown) {
+    if (!g_main.window) return;
+    Window& w = *g_main.window;
+    GraphView& view = g_screen_view;
+    if (shown == (view.toolbar_shown != 0)) return;
+    if (shown) {
+        toolbar_show(w, true);
+        view.toolbar_shown = 1;
+        view.toolbar_height = toolbar_height(w);
+        view.client_height -= view.toolbar_height;
+        view.initial_drawable_height -= view.toolbar_height;
+    } else {
+        view.client_height += view.toolbar_height;
+        view.initial_drawable_height += view.toolbar_height;
+        view.toolbar_height = 0;
+        view.toolbar_shown = 0;
+        toolbar_show(w, false);
+    }
+    const int t = view.scroll_bar_thickness;
+    w.move_control(kVerticalScrollBar, {pixel_int(view.client_width), view.toolbar_height, t, pixel_int(view.client_height)});
+    layout_buttons();
+}
+
 // The dialogs reach the main window through these.
 void install_main_window_services() {
     MainWindowServices& services = g_main_services;
@@ -108,6 +133,7 @@ void install_main_window_services() {
     services.erase_second_function = erase_second_function;
     services.set_integral_shown = set_integral_shown;
     services.release_three_d_graph = release_three_d_graph;
+    services.set_toolbar_shown = set_toolbar_shown;
     services.show_help = [](int topic, const char* anchor) { show_help(topic, anchor); };
 }
 

@@ -8,6 +8,5 @@ void copy_selection() {}
 
 std::intptr_t run_two_d_customization() { return 0; }
 void run_grid_properties() {}
-void run_three_d_customization() {}
 void run_about_box() {}
 

@@ -16,7 +16,6 @@ void copy_selection();                   // the selection to the clipboard
 // ---- customization ----
 std::intptr_t run_two_d_customization();  // dialog 104 with parameter 1; 1 after OK
 void run_grid_properties();               // dialog 227
-void run_three_d_customization();         // dialog 244
 void run_about_box();                     // dialog 223
 
 #endif
