@@ -25,6 +25,7 @@
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
+#include "view3d/rotation_animation.h"
 
 namespace {
 
@@ -266,6 +267,8 @@ void return_to_title_page() {
 
 void on_command(int command) {
     if (!g_main.window) return;
+    // While a turn draws on its worker only Stop reaches the graph (a shortcut included).
+    if (view3d::turn_running() && command != Command::stop_rotation) return;
     GraphView& view = g_screen_view;
     if (!command_keeps_selection(command) && view.has_selection()) {
         view.clear_selection();

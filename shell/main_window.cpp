@@ -22,6 +22,7 @@
 #include "view3d/three_d_graph.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
+#include "view3d/rotation_animation.h"
 
 MainWindow g_main;
 
@@ -212,14 +213,16 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
         }
         case EventKind::command: on_command(e.id); return 0;
         case EventKind::scroll:
-            if (!graph_present() || e.scroll == ScrollCode::end_scroll) return 0;
+            if (!graph_present() || e.scroll == ScrollCode::end_scroll || view3d::turn_running()) return 0;
             graph_scroll(e.id == kVerticalScrollBar, e.scroll, e.value);
             return 0;
         case EventKind::mouse_move:
         case EventKind::left_down:
         case EventKind::left_up:
         case EventKind::right_up:
-        case EventKind::wheel: graph_mouse_event(e); return 0;
+        case EventKind::wheel:
+            if (!view3d::turn_running()) graph_mouse_event(e);
+            return 0;
         case EventKind::system_command: return on_system_command(w, e.system);
         case EventKind::user:
             if (e.id == kDrawingProcessDoneMessage) view3d::end_drawing_process();

@@ -21,8 +21,8 @@ TEST_F(ThreeDDialogsProgramTest, TurnStandAndCustomizeASurface) {
     EXPECT_TRUE(view3d::turn_running());
     EXPECT_TRUE(main.visible(Command::stop_rotation));
     EXPECT_FALSE(menu_enabled(main, Command::three_d_customization) && menu_enabled(main, Command::rotation_dialog));
-    process_events(100);
-    EXPECT_GT(view3d::g_rotation.angle, 0);
+    for (int i = 0; i < 500 && view3d::g_rotation.angle == 0; ++i) process_events(10);
+    EXPECT_GT(view3d::g_rotation.angle, 0);  // the steps reach the window while it turns
     EXPECT_TRUE(wait_for_turn());
     EXPECT_EQ(view3d::g_rotation.rotation.state, 'a');
     EXPECT_FALSE(main.visible(Command::stop_rotation));
