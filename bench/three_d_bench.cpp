@@ -32,10 +32,10 @@ bool compile(const char* formula) {
     return true;
 }
 
-SurfaceResult compute(SurfaceGrid& grid, int n) {
+SurfaceResult compute(SurfaceGrid& grid, int n, int threads = 0) {
     grid.allocate(n, n, -3, 3, -3, 3);
     const AtomicFlag running(1);
-    return compute_surface(grid, g_formula, ProgressSink{}, running);
+    return compute_surface(grid, g_formula, ProgressSink{}, running, threads);
 }
 
 // The screen view in a 1920 x 1080 window with the surface of n x n intervals shown.
@@ -59,14 +59,16 @@ bool show_surface_of(int n) {
 void compute_grid(benchmark::State& state) {
     if (!compile(kFormula)) return state.SkipWithError("formula");
     const int n = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
     SurfaceGrid grid;
     for (auto _ : state) {
-        compute(grid, n);
+        compute(grid, n, threads);
         benchmark::DoNotOptimize(grid.z_max);
     }
     state.SetItemsProcessed(state.iterations() * (n + 1) * (n + 1));
 }
-BENCHMARK(compute_grid)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Intervals per axis, threads (0: one per core).
+BENCHMARK(compute_grid)->Args({100, 1})->Args({100, 0})->Args({500, 1})->Args({500, 4})->Args({500, 0})->Unit(benchmark::kMillisecond);
 
 void draw(benchmark::State& state, char mode, int n) {
     if (!show_surface_of(n)) return state.SkipWithError("surface");

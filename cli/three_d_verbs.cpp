@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/curve_data.h"
+#include "analysis/parallel_rows.h"
 #include "cli/cli_verbs.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -28,9 +29,9 @@ namespace {
 
 using namespace view3d;
 
-constexpr const char* kSurfaceUsage = "surface FORMULA XBEG XEND YBEG YEND [--points NX NY]";
+constexpr const char* kSurfaceUsage = "surface FORMULA XBEG XEND YBEG YEND [--points NX NY] [--threads N]";
 constexpr const char* kRenderUsage =
-    "render3d FORMULA XBEG XEND YBEG YEND --out FILE.bmp [--size WxH] [--points NX NY] "
+    "render3d FORMULA XBEG XEND YBEG YEND --out FILE.bmp [--size WxH] [--points NX NY] [--threads N] "
     "[--mode polygons|lines|pixels] [--scheme r|g|b|c|m|y|1|o] [--ambient A] [--fog F] [--light VX VY VZ] "
     "[--shine S] [--shading] [--grid] [--zoom Z] [--rotate AZ AX AY | --top | --bottom]";
 // The grid holds at most 501 x 501 samples.
@@ -40,6 +41,7 @@ struct SurfaceEntry {
     std::string formula;
     std::string ranges[4];  // x begin, x end, y begin, y end
     int points_x = 100, points_y = 100;
+    int threads = 0;  // as many as the machine has cores
 };
 
 bool parse_double(const std::string& text, double& value) {
@@ -62,6 +64,10 @@ bool parse_entry(const CliArgs& args, SurfaceEntry& entry, Other other) {
                 !cli_parse_int(args[i + 2], 1, kLargestIntervals, entry.points_y))
                 return false;
             i += 2;
+            continue;
+        }
+        if (args[i] == "--threads" && i + 1 < args.size()) {
+            if (!cli_parse_int(args[++i], 1, kMostRowThreads, entry.threads)) return false;
             continue;
         }
         const std::size_t taken = other(args, i);
@@ -97,9 +103,9 @@ int read_entry(const SurfaceEntry& entry, SurfaceGrid& grid) {
     return 0;
 }
 
-SurfaceResult compute(SurfaceGrid& grid) {
+SurfaceResult compute(SurfaceGrid& grid, int threads) {
     const AtomicFlag running(1);
-    return compute_surface(grid, g_formula, ProgressSink{}, running);
+    return compute_surface(grid, g_formula, ProgressSink{}, running, threads);
 }
 
 // ---- surface ----
@@ -110,7 +116,7 @@ int verb_surface(const CliArgs& args) {
         return cli_usage_error(kSurfaceUsage);
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
-    compute(grid);
+    compute(grid, entry.threads);
 
     std::printf("count\t%d\t%d\t%d\t%s\t%s\t%s\t%s\t%d\t%d\t%c\n", grid.nx, grid.ny, grid.defined_count,
                 cli_number(grid.computed_z_min).c_str(), cli_number(grid.computed_z_max).c_str(),
@@ -215,7 +221,7 @@ int verb_render3d(const CliArgs& args) {
     if (!parsed || options.out.empty()) return cli_usage_error(kRenderUsage);
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
-    if (compute(grid) != SurfaceResult::done) return cli_fail(kNoDefinedPointMessage);
+    if (compute(grid, entry.threads) != SurfaceResult::done) return cli_fail(kNoDefinedPointMessage);
 
     const auto app = cli_start_application();
     GraphView& view = g_screen_view;

@@ -19,10 +19,10 @@
 #include "shell/title_page.h"
 #include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
-#include "view3d/three_d_graph.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
 #include "view3d/rotation_animation.h"
+#include "view3d/three_d_graph.h"
 
 MainWindow g_main;
 

@@ -7,12 +7,11 @@
 
 namespace view3d {
 
-namespace {
-
 // The pen and brush a drawing has selected into its canvas, so that they change only when
-// the colour does.
+// the colour does; and the one colour of fully shadowed cells.
 struct CellPainter {
     Surface& canvas;
+    Colour shadow;
     bool colour_selected = false;
     Colour last_colour = 0;
     bool shadow_selected = false;
@@ -29,8 +28,9 @@ struct CellPainter {
     }
 };
 
-void draw_polygon_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, Colour shadow, int i, int j,
-                       Colour colour) {
+namespace {
+
+void draw_polygon_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
     if (grid.at(i, j).undefined) return;
     const int corners[4][2] = {{i, j}, {i - 1, j}, {i - 1, j - 1}, {i, j - 1}};
     PixelPoint polygon[8];
@@ -45,8 +45,8 @@ void draw_polygon_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& 
     const bool in_shadow = d.settings.shading && shadowed == 4;
     if (in_shadow) {
         if (!painter.shadow_selected) {
-            painter.canvas.select_pen(solid_pen(shadow));
-            painter.canvas.select_brush(solid_brush(shadow));
+            painter.canvas.select_pen(solid_pen(painter.shadow));
+            painter.canvas.select_brush(solid_brush(painter.shadow));
             painter.shadow_selected = true;
         }
     } else {
@@ -96,6 +96,18 @@ void draw_pixel_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& pa
         painter.canvas.set_pixel(p.x, p.y, colour);
     }
 }
+
+}  // namespace
+
+void draw_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
+    switch (d.settings.drawing_mode) {
+        case 'l': draw_line_cell(d, grid, painter, i, j, colour); return;
+        case 'p': draw_pixel_cell(d, grid, painter, i, j, colour); return;
+        default: draw_polygon_cell(d, grid, painter, i, j, colour); return;
+    }
+}
+
+namespace {
 
 double length_squared(const Point3& p) { return p.x * p.x + p.y * p.y + p.z * p.z; }
 
@@ -223,8 +235,7 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
     canvas.set_text_background_mode(TextBackground::transparent);
     project_grid(d.geometry, d.rotation, d.frame, grid);
     const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye};
-    const Colour shadow = shadow_color(d.settings);
-    CellPainter painter{canvas};
+    CellPainter painter{canvas, shadow_color(d.settings)};
 
     const CellOrder order = cell_order(d);
     const int outer_count = order.outer_is_j ? grid.ny : grid.nx;
@@ -247,12 +258,7 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
             const int m = inner_up ? s + 1 : inner_count - s;
             const int i = order.outer_is_j ? m : k;
             const int j = order.outer_is_j ? k : m;
-            const Colour colour = grid.colors[static_cast<std::size_t>(m)].colour;
-            switch (d.settings.drawing_mode) {
-                case 'l': draw_line_cell(d, grid, painter, i, j, colour); break;
-                case 'p': draw_pixel_cell(d, grid, painter, i, j, colour); break;
-                default: draw_polygon_cell(d, grid, painter, shadow, i, j, colour); break;
-            }
+            draw_cell(d, grid, painter, i, j, grid.colors[static_cast<std::size_t>(m)].colour);
         }
     }
     if (d.box) draw_box_and_grid(d.geometry, d.rotation, d.frame, d.box_style, canvas);

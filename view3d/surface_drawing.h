@@ -57,6 +57,13 @@ void finish_drawing(GraphView& view, const SurfaceDrawing& drawing);
 // screen view).
 void draw_surface(GraphView& view, SurfaceGrid& grid);
 
+// Draws cell (i, j) in the drawing mode: Polygons fills the polygon of its defined corners
+// (clipped in the clip mode 'b'; in the shadow colour when all four corners are shadowed
+// and shading is on), Lines draws the edges from (i, j) to (i - 1, j) and (i, j - 1), Pixels
+// a dot at (i, j) of the point size.
+struct CellPainter;
+void draw_cell(const SurfaceDrawing& drawing, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour);
+
 // The colours of one row of cells: along x (axis 'x': cells (1..nx, k)) or along y (axis
 // 'y': cells (k, 1..ny)), into the grid's colour row.
 void color_row(const CellLighting& lighting, SurfaceGrid& grid, int k, char axis);

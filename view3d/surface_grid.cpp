@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/parallel_rows.h"
 #include "view2d/graph_view.h"
 
 namespace view3d {
@@ -105,23 +106,44 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, d
     return defined;
 }
 
+namespace {
+
+// One thread's share of a computation: its own copy of the equation slot and the defined
+// points of its rows.
+struct alignas(64) SurfaceRows {
+    FormulaSlot slot;
+    int defined = 0;
+};
+
+}  // namespace
+
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
-                              const AtomicFlag& running) {
-    FormulaSlot slot = store.slot(SlotId::equation);
+                              const AtomicFlag& running, int threads) {
     const std::vector<double> xs = surface_row_xs(grid);
-    grid.defined_count = 0;
+    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)),
+                                      SurfaceRows{store.slot(SlotId::equation), 0});
+    // The percentage of x of the first row not done yet, each value once.
     int last_percent = -1;
-    for (int i = 0; i <= grid.nx; ++i) {
-        const double x = xs[static_cast<std::size_t>(i)];
+    auto rows_done = [&](int done) {
+        const double x = done <= grid.nx ? xs[static_cast<std::size_t>(done)] : grid.x_end;
         const int percent = static_cast<int>((x - grid.x_beg) * 100 / (grid.x_end - grid.x_beg));
-        if (percent != last_percent) {
-            last_percent = percent;
-            sink.send(percent);
-        }
-        const int defined = compute_surface_row(grid, i, x, slot, store.log_factor, running);
-        if (defined < 0) return SurfaceResult::stopped;
-        grid.defined_count += defined;
-    }
+        if (percent == last_percent) return;
+        last_percent = percent;
+        sink.send(percent);
+    };
+    const bool finished = run_rows(
+        grid.nx + 1, contexts,
+        [&](SurfaceRows& rows, int i) {
+            const int defined =
+                compute_surface_row(grid, i, xs[static_cast<std::size_t>(i)], rows.slot, store.log_factor, running);
+            if (defined < 0) return false;
+            rows.defined += defined;
+            return true;
+        },
+        running, rows_done);
+    if (!finished) return SurfaceResult::stopped;
+    grid.defined_count = 0;
+    for (const SurfaceRows& rows : contexts) grid.defined_count += rows.defined;
     grid.diag = std::hypot(grid.x_beg - grid.x_end, grid.y_beg - grid.y_end);
     apply_z_limits(grid, 'y');
     grid.centre[0] = (grid.x_end + grid.x_beg) * 0.5;

@@ -6,8 +6,10 @@
 // companion arrays every drawing fills (the projected pixels and one row of cell colours).
 //
 // compute_surface samples F row by row; each row is computed by compute_surface_row with a
-// formula slot of its own, so rows never share evaluation state. The x of each row is a
-// running sum (x_beg, x_beg + dx, (x_beg + dx) + dx, ...) computed once before the rows.
+// formula slot of its own, so rows never share evaluation state, and the rows are shared
+// out across threads (analysis/parallel_rows.h) with the same grid as on one thread. The x
+// of each row is a running sum (x_beg, x_beg + dx, (x_beg + dx) + dx, ...) computed once
+// before the rows.
 //
 // Everything of the 3D graph lives in namespace view3d: the platform's SurfacePoint is a
 // pixel, the grid's SurfacePoint a sample.
@@ -46,6 +48,11 @@ struct CellColor {
     int cell = 0;
 };
 
+// The projected pixel of every sample, filled before each drawing, and the colours of one
+// row of cells at a time (max(nx, ny) + 1 entries).
+using ProjectedGrid = std::vector<std::vector<ProjectedPixel>>;
+using CellColorRow = std::vector<CellColor>;
+
 // The Z limits: the shown range is the middle of the computed range +- factor * diag.
 inline constexpr int kZLimitLow = 1;   // the lowest factor offered
 inline constexpr int kZLimitCap = 10;  // the highest factor offered
@@ -59,8 +66,8 @@ struct SurfaceGrid {
     int nx = 0, ny = 0;  // intervals per axis: nx + 1 rows (x), ny + 1 columns (y)
     double x_beg = 0, x_end = 0, y_beg = 0, y_end = 0;
     std::vector<std::vector<SurfacePoint>> rows;  // rows[i][j]: x_i, y_j
-    std::vector<std::vector<ProjectedPixel>> projected;  // filled before each drawing
-    std::vector<CellColor> colors;                       // max(nx, ny) + 1, one row of cells
+    ProjectedGrid projected;
+    CellColorRow colors;
 
     double z_min = 1e100, z_max = -1e100;  // the Z range shown (Zmin, Zmax)
     double computed_z_min = 1e100, computed_z_max = -1e100;  // extremes of the defined z
@@ -90,10 +97,11 @@ enum class SurfaceResult : std::uint8_t {
 };
 
 // Samples the equation slot of `store` over the grid's range (allocate first) while
-// `running` stays set; progress in whole percent of x goes to `sink`. A complete run sets
-// diag, the Z limits (apply_z_limits with reset 'y') and the centre.
+// `running` stays set, on `threads` threads (0: as many as the machine has cores); the
+// percentage of x of the rows done goes to `sink`, from any of the threads. A complete run
+// sets diag, the Z limits (apply_z_limits with reset 'y') and the centre.
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
-                              const AtomicFlag& running);
+                              const AtomicFlag& running, int threads = 0);
 
 // Row i of the grid, at x: samples F at every y_j, refines local extremes along y, and
 // returns the number of defined points, or -1 when `running` was cleared. `slot` is the

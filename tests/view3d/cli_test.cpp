@@ -26,6 +26,15 @@ TEST(SurfaceCli, PrintsTheGridAndItsZRange) {
     while (std::getline(lines, line)) ++points;
     EXPECT_EQ(points, 15);
     EXPECT_NE(output.find("\n0\t0\t-10\t-10\t84.852813742385"), std::string::npos) << output;
+
+    // The same grid on one thread and on seven.
+    const std::string command = cli() + " surface 'sin(x*y)+Sqr(x)' -2 2 -3 3 --points 60 50 --threads ";
+    const std::string one = run(command + "1", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run(command + "7", &status), one);
+    EXPECT_GT(one.size(), 61u * 51u * 10u);
+    run(command + "0", &status);
+    EXPECT_EQ(status, 2);
 }
 
 TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {

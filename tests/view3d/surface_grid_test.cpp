@@ -2,6 +2,7 @@
 // its limits, Stop, undefined and overflowing values.
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "three_d_fixture.h"
@@ -107,6 +108,37 @@ TEST(SurfaceGrid, ARidgeBetweenTwoSamplesIsRaisedToTheBestRefinementSample) {
     EXPECT_NEAR(grid.at(0, 2).y, 0.2, 1e-12);
 }
 
+TEST(SurfaceGrid, EveryNumberOfThreadsGivesTheGridOfOne) {
+    char text[] = "sin(x*y)+Sqr(x+y)+1/(1+100*(y-0.13)^2)";
+    ASSERT_TRUE(g_formula.validate(text, ValidationMode::equation));
+    g_formula.compile(SlotId::equation);
+    const AtomicFlag running(1);
+    SurfaceGrid one;
+    one.allocate(150, 120, -2, 2, -1, 1.5);
+    ASSERT_EQ(compute_surface(one, g_formula, ProgressSink{}, running, 1), SurfaceResult::done);
+    for (int threads : {2, 3, 8, 16}) {
+        SCOPED_TRACE(threads);
+        SurfaceGrid many;
+        many.allocate(150, 120, -2, 2, -1, 1.5);
+        ASSERT_EQ(compute_surface(many, g_formula, ProgressSink{}, running, threads), SurfaceResult::done);
+        EXPECT_EQ(many.defined_count, one.defined_count);
+        EXPECT_EQ(many.z_min, one.z_min);
+        EXPECT_EQ(many.z_max, one.z_max);
+        int differing = 0;
+        for (int i = 0; i <= 150; ++i)
+            for (int j = 0; j <= 120; ++j) {
+                const view3d::SurfacePoint &a = one.at(i, j), &b = many.at(i, j);
+                // Bit for bit, field by field (an undefined point's z may be a NaN).
+                const bool same = std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+                                  std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
+                                  std::memcmp(&a.z_shown, &b.z_shown, sizeof a.z_shown) == 0 &&
+                                  a.undefined == b.undefined;
+                differing += !same;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(SurfaceGrid, StopEndsTheComputation) {
     char text[] = "x*y";
     ASSERT_TRUE(g_formula.validate(text, ValidationMode::equation));
@@ -114,7 +146,7 @@ TEST(SurfaceGrid, StopEndsTheComputation) {
     SurfaceGrid grid;
     grid.allocate(100, 100, 0, 1, 0, 1);
     const AtomicFlag stopped(0);
-    EXPECT_EQ(compute_surface(grid, g_formula, ProgressSink{}, stopped), SurfaceResult::stopped);
+    for (int threads : {1, 4}) EXPECT_EQ(compute_surface(grid, g_formula, ProgressSink{}, stopped, threads), SurfaceResult::stopped);
 }
 
 TEST(SurfaceGrid, ProgressRunsFromZeroToOneHundredPercent) {
