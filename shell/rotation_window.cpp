@@ -19,6 +19,8 @@ namespace {
 using view3d::RotationControls;
 
 constexpr int kMenuEntries = 8;
+constexpr int kShadingOffPicture = 180;
+constexpr int kShadingOnPicture = 181;
 constexpr int kTurnButtons[] = {Command::stop_rotation, Command::resume_rotation, Command::return_rotation,
                                 Command::move_back, Command::move_forward};
 
@@ -43,6 +45,7 @@ void show_running() {
     show_buttons({Command::stop_rotation});
     w.show(Command::shading, true);
     w.enable(Command::shading, false);
+    w.set_picture(Command::shading, kShadingOnPicture);  // the shading comes back at the turn's end
 }
 
 void show_controls(RotationControls controls) {
@@ -65,7 +68,7 @@ void show_controls(RotationControls controls) {
     // Stopped, the single-degree steps stand where the shading button does.
     w.show(Command::shading, controls != RotationControls::stopped);
     w.enable(Command::shading, true);
-    w.set_picture(Command::shading, view3d::g_three_d_settings.shading ? 181 : 180);
+    w.set_picture(Command::shading, view3d::g_three_d_settings.shading ? kShadingOnPicture : kShadingOffPicture);
     layout_buttons();
 }
 
