@@ -29,18 +29,20 @@ struct CliVerbRegistration {
 // Shared helpers of the verbs.
 std::string cli_number(double value);  // "%.17g", "inf", "-inf", "nan"
 int cli_usage_error(const char* usage);  // prints the usage line, returns 2
+// A whole decimal number within [low, high], as the count options take it.
+bool cli_parse_count(const std::string& text, int low, int high, int& value);
 
 struct FormulaStore;
+struct BoxRefusal;
 // One of the program's messages on standard error; returns 1, a verb's status for it.
 int cli_fail(const char* message);
 // A box that failed validation: "<heading>\n<validation message>", e.g. the heading
 // "ERROR IN X_BEG EDIT BOX:"; returns 1.
 int cli_fail_box(const char* heading, const FormulaStore& store);
-// The typed text as an edit box holds it (at most 99 characters), spaces removed.
-void cli_box_text(char* text, const std::string& typed);
+// 0 for an accepted reading of range boxes, else its message as cli_fail shows it (1).
+int cli_refusal(const BoxRefusal& refusal);
 
-// A whole number in [low, high], and a picture size "WxH" of 1 to 16384 pixels a side.
-bool cli_parse_int(const std::string& text, int low, int high, int& value);
+// A picture size "WxH" of 1 to 16384 pixels a side.
 bool cli_parse_size(const std::string& text, int& width, int& height);
 
 // The headless application the fonts need; the numbers stay in the C locale.

@@ -12,6 +12,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/parallel_rows.h"
 #include "cli/cli_verbs.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "output/bmp_file.h"
@@ -60,14 +61,14 @@ bool parse_entry(const CliArgs& args, SurfaceEntry& entry, Other other) {
     for (int i = 0; i < 4; ++i) entry.ranges[i] = args[static_cast<std::size_t>(i) + 1];
     for (std::size_t i = 5; i < args.size(); ++i) {
         if (args[i] == "--points" && i + 2 < args.size()) {
-            if (!cli_parse_int(args[i + 1], 1, kLargestIntervals, entry.points_x) ||
-                !cli_parse_int(args[i + 2], 1, kLargestIntervals, entry.points_y))
+            if (!cli_parse_count(args[i + 1], 1, kLargestIntervals, entry.points_x) ||
+                !cli_parse_count(args[i + 2], 1, kLargestIntervals, entry.points_y))
                 return false;
             i += 2;
             continue;
         }
         if (args[i] == "--threads" && i + 1 < args.size()) {
-            if (!cli_parse_int(args[++i], 1, kMostRowThreads, entry.threads)) return false;
+            if (!cli_parse_count(args[++i], 1, kMostRowThreads, entry.threads)) return false;
             continue;
         }
         const std::size_t taken = other(args, i);
@@ -81,16 +82,11 @@ bool parse_entry(const CliArgs& args, SurfaceEntry& entry, Other other) {
 // equation slot; the grid allocated over the range. Returns 0, or 1 after the message.
 int read_entry(const SurfaceEntry& entry, SurfaceGrid& grid) {
     FormulaStore& store = g_formula;
-    constexpr const char* kBoxHeadings[4] = {"ERROR IN X_BEG EDIT BOX:", "ERROR IN X_END EDIT BOX:",
-                                             "ERROR IN Y BEG EDIT BOX:", "ERROR IN Y END EDIT BOX:"};
+    const std::string_view texts[4] = {entry.ranges[0], entry.ranges[1], entry.ranges[2], entry.ranges[3]};
     double ranges[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!read_number_box(store, entry.ranges[i].c_str(), ranges[i])) return cli_fail_box(kBoxHeadings[i], store);
-    }
-    if (ranges[0] >= ranges[1]) return cli_fail("X BEG MUST BE LESS THAN X END");
-    if (ranges[2] >= ranges[3]) return cli_fail("Y BEG MUST BE LESS THAN Y END");
+    if (int status = cli_refusal(read_region(store, texts, ranges))) return status;
     char text[kMaxTypedLength + 1];
-    cli_box_text(text, entry.formula);
+    if (!take_box_text(store, entry.formula, text)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     std::strcpy(g_equation_text, text);
     if (!store.validate(text, ValidationMode::equation)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     store.compile(SlotId::equation);
@@ -174,8 +170,8 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
         return 2;
     }
     if (option == "--ambient" && left >= 1)
-        return cli_parse_int(args[i + 1], 0, 100, s.ambient) && s.ambient % 10 == 0 ? 2 : 0;
-    if (option == "--fog" && left >= 1) return cli_parse_int(args[i + 1], 0, 10, s.fog) ? 2 : 0;
+        return cli_parse_count(args[i + 1], 0, 100, s.ambient) && s.ambient % 10 == 0 ? 2 : 0;
+    if (option == "--fog" && left >= 1) return cli_parse_count(args[i + 1], 0, 10, s.fog) ? 2 : 0;
     if (option == "--light" && left >= 3) {
         // As the sliders give it: no component positive, not all three 0.
         for (int c = 0; c < 3; ++c)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/curve_data.h"
@@ -21,7 +22,7 @@
 #include "dialogs/log_base_dialog.h"
 #include "analysis/progress.h"
 #include "formula/formula_store.h"
-#include "formula/number_display.h"
+#include "formula/entry_boxes.h"
 #include "history/entry_history.h"
 #include "dialogs/history_window.h"
 #include "platform/dialog.h"
@@ -41,8 +42,6 @@ using namespace EquationControl;
 // The typed texts of an entry, in the order of the entry history.
 enum Text { kXBegin, kXEnd, kYBegin, kYEnd, kFormula, kTextCount };
 constexpr int kTextBoxes[kTextCount] = {x_begin, x_end, y_begin, y_end, formula};
-constexpr const char* kRangeMessages[4] = {"ERROR IN X_BEG EDIT BOX:\n", "ERROR IN X_END EDIT BOX:\n",
-                                           "ERROR IN Y BEG EDIT BOX:\n", "ERROR IN Y END EDIT BOX:\n"};
 
 constexpr int kBoxLimit = 99;
 
@@ -287,19 +286,15 @@ void on_ok(Window& w) {
 
     std::string typed[kTextCount];
     double ranges[4];
+    std::string_view range_texts[4];
     for (int i = 0; i < 4; ++i) {
         typed[i] = w.text(kTextBoxes[i]);
-        if (!read_number_box(store, typed[i].c_str(), ranges[i])) {
-            refuse(w, kTextBoxes[i], kRangeMessages[i] + std::string(store.validation_message), kRangeTopic);
-            return;
-        }
+        range_texts[i] = typed[i];
     }
-    if (ranges[kXBegin] >= ranges[kXEnd]) {
-        refuse(w, x_begin, "X BEG MUST BE LESS THAN X END", 0);
-        return;
-    }
-    if (ranges[kYBegin] >= ranges[kYEnd]) {
-        refuse(w, y_begin, "Y BEG MUST BE LESS THAN Y END", 0);
+    // A range must be a finite, increasing pair: NaN (171!-171!) and infinities are refused.
+    const BoxRefusal refusal = read_region(store, range_texts, ranges);
+    if (!refusal.accepted()) {
+        refuse(w, kTextBoxes[refusal.box], refusal.message, refusal.validation ? kRangeTopic : 0);
         return;
     }
 

@@ -24,6 +24,11 @@ using namespace EquationControl;
 
 class ThreeDProgramTest : public EquationDialogTest {
 protected:
+    void SetUp() override {
+        EquationDialogTest::SetUp();
+        view3d::g_three_d.hint_suppressed = 'n';  // as at every start of the program
+    }
+
     // "THREE D GRAPH" with the entry typed and OK pressed.
     void enter_surface() {
         set_dialog_driver([&](Window& w) {

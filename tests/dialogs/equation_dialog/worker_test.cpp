@@ -219,9 +219,10 @@ TEST_F(EquationDialogTest, StopOrAFunctionDefinedNowhereLeaveNoSurface) {
     start();
     leave_title_page();
     g_formula.surface_points_x = g_formula.surface_points_y = 500;
-    // Stop right after OK: the long computation ends within one point and nothing is drawn.
+    // Stop right after OK: the long computation (many extremes along y, each refined
+    // through long factorials) ends within one row and nothing is drawn.
     run(kThreeDFunctionVariant, [](Window& w) {
-        enter(w, {"-3", "3", "-3", "3", "sin(x*y)*cos(x+y)*sin(x-y)*cos(x*x)*sin(y*y)*cos(x/3)*sin(y/3)"});
+        enter(w, {"0", "30", "0", "30", "sin(x*y*900)*(x*y/6)!/(x*y/6)!"});
         w.click(kOk);
         w.click(stop);
         ASSERT_TRUE(wait_for_worker());
