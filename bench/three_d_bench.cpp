@@ -9,7 +9,9 @@
 #include "bench/bench_support.h"
 #include "formula/formula_store.h"
 #include "view2d/graph_view.h"
+#include "view3d/preview_figure.h"
 #include "view3d/projection.h"
+#include "view3d/rotation_animation.h"
 #include "view3d/shadows.h"
 #include "view3d/surface_drawing.h"
 #include "view3d/surface_grid.h"
@@ -106,5 +108,75 @@ void compute_and_draw_500(benchmark::State& state) {
     release_surface();
 }
 BENCHMARK(compute_and_draw_500)->Unit(benchmark::kMillisecond);
+
+// ---- the rotation ----
+
+// A turn of the surface of n x n intervals set up as the rotate command sets it up, drawing
+// into a canvas of its own; `present` copies each step to a 1920 x 1080 window surface.
+struct TurnBench {
+    TurnRun run;
+    Surface window;
+
+    bool set_up(int n) {
+        if (!show_surface_of(n)) return false;
+        g_rotation.direction = 'z';
+        g_rotation.angle = 0;
+        begin_turn(g_rotation);
+        run.drawing = prepare_drawing(g_screen_view, g_three_d.grid);
+        finish_drawing(g_screen_view, run.drawing);
+        run.canvas = std::make_unique<Surface>();
+        run.canvas->create_bitmap(g_three_d.canvas->width(), g_three_d.canvas->height());
+        run.step = g_rotation.step;
+        return window.create_bitmap(1920, 1080);
+    }
+    // What the window does with a step: takes the canvas over and paints it.
+    bool present(TurnRun& r) {
+        std::swap(g_three_d.canvas, r.canvas);
+        paint_3d(window);
+        return true;
+    }
+};
+
+// One step of the animation (draw and present) at a given angle.
+void turn_step(benchmark::State& state) {
+    TurnBench bench;
+    if (!bench.set_up(static_cast<int>(state.range(0)))) return state.SkipWithError("surface");
+    const std::atomic<char> sizing{'E'};  // one step, then the loop returns
+    for (auto _ : state) {
+        bench.run.angle = 40;
+        rotation_loop(bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
+    }
+    release_surface();
+}
+BENCHMARK(turn_step)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A whole turn of 72 steps (73 drawings, 0 to 360 degrees) at 100 x 100, without the pace.
+void whole_turn_100(benchmark::State& state) {
+    TurnBench bench;
+    if (!bench.set_up(100)) return state.SkipWithError("surface");
+    const std::atomic<char> sizing{'n'};
+    for (auto _ : state) {
+        bench.run.angle = 0;
+        rotation_loop(bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
+    }
+    release_surface();
+}
+BENCHMARK(whole_turn_100)->Unit(benchmark::kMillisecond);
+
+// The preview figure at the rotation dialog's demo size, turned.
+void preview_render_210(benchmark::State& state) {
+    if (!show_surface_of(100)) return state.SkipWithError("surface");
+    take_working_copy();
+    PreviewFigure figure;
+    preview_bitmap(figure, 210, 210);
+    preview_setup(figure, main_preview_source());
+    figure.angle = 40;
+    for (auto _ : state) {
+        preview_render(figure, 'y');
+        benchmark::DoNotOptimize(figure.bitmap.pixel(105, 105));
+    }
+    release_surface();
+}
+BENCHMARK(preview_render_210)->Unit(benchmark::kMillisecond);
 
 }  // namespace

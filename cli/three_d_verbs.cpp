@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "platform/surface.h"
 #include "view2d/graph_view.h"
 #include "view3d/projection.h"
+#include "view3d/rotation_animation.h"
 #include "view3d/shadows.h"
 #include "view3d/surface_drawing.h"
 #include "view3d/surface_grid.h"
@@ -32,7 +34,7 @@ constexpr const char* kSurfaceUsage = "surface FORMULA XBEG XEND YBEG YEND [--po
 constexpr const char* kRenderUsage =
     "render3d FORMULA XBEG XEND YBEG YEND --out FILE.bmp [--size WxH] [--points NX NY] [--threads N] "
     "[--mode polygons|lines|pixels] [--scheme r|g|b|c|m|y|1|o] [--ambient A] [--fog F] [--light VX VY VZ] "
-    "[--shine S] [--shading] [--grid] [--zoom Z]";
+    "[--shine S] [--shading] [--grid] [--zoom Z] [--rotate AZ AX AY | --top | --bottom]";
 // The grid holds at most 501 x 501 samples.
 constexpr int kLargestIntervals = 500;
 
@@ -140,6 +142,10 @@ struct RenderOptions {
     bool light_given = false;
     bool grid = false;
     double zoom = 1;
+    // A static rotation: the angles about z, x and y in degrees, or 't' "Show Top" / 'b'
+    // "Show Bottom"; 'n' none.
+    char rotation = 'n';
+    double angles[3] = {0, 0, 0};
 };
 
 // One option of render3d at args[i]; the number of arguments it takes, 0 when malformed.
@@ -190,6 +196,16 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
         o.grid = true;
         return 1;
     }
+    if ((option == "--top" || option == "--bottom") && o.rotation == 'n') {
+        o.rotation = option == "--top" ? 't' : 'b';
+        return 1;
+    }
+    if (option == "--rotate" && left >= 3 && o.rotation == 'n') {
+        for (int c = 0; c < 3; ++c)
+            if (!parse_double(args[i + 1 + c], o.angles[c]) || !std::isfinite(o.angles[c])) return 0;
+        o.rotation = 'r';
+        return 4;
+    }
     return 0;
 }
 
@@ -230,14 +246,25 @@ int verb_render3d(const CliArgs& args) {
     settings.zoom = options.zoom;
     g_canvas_sizing = options.zoom > 1 ? 'e' : 's';
     ThreeDGraph& graph = g_three_d;
-    if (wanted.shading) {
-        settings.shading = 1;
-        graph.shadow_cancel = 1;
-        compute_shadows(graph.grid, graph.shadow_records, settings.light, g_rotation.rotation, 'y', graph.shadow_cancel,
-                        ProgressSink{});
-        graph.shadow_cancel = 0;
+    if (options.rotation != 'n') {
+        // As the rotation dialog's OK in the static mode leaves it.
+        settings.shading = wanted.shading;
+        const StaticAngles angles =
+            options.rotation == 'r'
+                ? StaticAngles{options.angles[1], options.angles[2], options.angles[0]}
+                : preset_angles(graph.grid.x_beg, graph.grid.x_end, graph.grid.y_beg, graph.grid.y_end,
+                                options.rotation == 't');
+        apply_static_rotation(angles);
+    } else {
+        if (wanted.shading) {
+            settings.shading = 1;
+            graph.shadow_cancel = 1;
+            compute_shadows(graph.grid, graph.shadow_records, settings.light, g_rotation.rotation, 'y',
+                            graph.shadow_cancel, ProgressSink{});
+            graph.shadow_cancel = 0;
+        }
+        draw_surface(view, graph.grid);
     }
-    draw_surface(view, graph.grid);
 
     Surface window;
     if (!window.create_bitmap(options.width, options.height)) return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");

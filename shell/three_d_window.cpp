@@ -7,6 +7,7 @@
 #include "platform/toolbar.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "shell/rotation_window.h"
 #include "shell/title_page.h"
 #include "view2d/graph_view.h"
 #include "view3d/projection.h"
@@ -84,7 +85,7 @@ void three_d_command(int command) {
     switch (command) {
         case Command::shading: view3d::toggle_shading(); return;
         case Command::drawing_process: view3d::start_drawing_process(); return;
-        default: return;  // the rotation commands keep their routes until the rotation is built
+        default: rotation_command(command); return;
     }
 }
 

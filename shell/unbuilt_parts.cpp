@@ -5,6 +5,3 @@
 void save_to_file(bool) {}
 void print_graph(bool) {}
 void copy_selection() {}
-
-void run_three_d_customization() {}
-

@@ -8,6 +8,7 @@
 
 #include "tests/support/cli_runner.h"
 #include "three_d_fixture.h"
+#include "view3d/rotation_animation.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
     for (const char* malformed : {"--out x.bmp --mode faces", "--out x.bmp --ambient 55", "--out x.bmp --light 1 0 0",
-                                  "--out x.bmp --light 0 0 0", "--out x.bmp --points 501 10", "--grid"}) {
+                                  "--out x.bmp --light 0 0 0", "--out x.bmp --points 501 10", "--grid", "--out x.bmp --top --bottom",
+                                  "--out x.bmp --rotate 30 20"}) {
         int status = -1;
         run(cli() + " render3d 'x*y' 0 1 0 1 " + malformed + " 2>&1", &status);
         EXPECT_EQ(status, 2) << malformed;
@@ -96,6 +98,34 @@ TEST_F(RenderThreeDCli, TheFileHoldsExactlyThePictureTheScreenViewPaints) {
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(green, 10000);
+}
+
+TEST_F(RenderThreeDCli, ARotatedFileIsThePictureAfterTheRotationDialogsOk) {
+    for (const char* rotation : {"--top", "--rotate 30 20 0"}) {
+        SCOPED_TRACE(rotation);
+        const std::string path = testing::TempDir() + "quorvane_rotated3d.bmp";
+        int status = -1;
+        const std::string output = run(cli() + " render3d 'sin(x)*cos(y)' -3 3 -3 3 --size 400x300 --points 40 40 " +
+                                           rotation + " --out " + path + " 2>&1",
+                                       &status);
+        ASSERT_EQ(status, 0) << output;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(file.size(), 54u + 1200u * 300u);
+
+        open_window(400, 300);
+        show("sin(x)*cos(y)", -3, 3, -3, 3, 40, 40);
+        apply_static_rotation(rotation[2] == 't' ? preset_angles(-3, 3, -3, 3, true) : StaticAngles{20, 0, 30});
+        paint();
+        int differing = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const std::size_t at = 54 + static_cast<std::size_t>(299 - y) * 1200 + 3 * x;
+                differing += rgb(file[at + 2], file[at + 1], file[at]) != window.pixel(x, y);
+            }
+        EXPECT_EQ(differing, 0);
+        release_surface();
+    }
 }
 
 }  // namespace
