@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace C = CustomizationControl;
+namespace C = TwoDCustomizationControl;
 
 constexpr int kMouseFunctionHelpTopic = 30;
 

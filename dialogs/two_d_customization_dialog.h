@@ -13,7 +13,7 @@
 inline constexpr int kTwoDCustomizationDialog = 104;
 
 // Controls of the dialog.
-namespace CustomizationControl {
+namespace TwoDCustomizationControl {
 inline constexpr int ratio_box = 1016;
 inline constexpr int ratio = 1018;  // the up-down of ratio_box
 inline constexpr int x_range = 1019;
@@ -32,7 +32,7 @@ inline constexpr int function_place = 1110;
 inline constexpr int derivative_place = 1111;
 inline constexpr int integral_place = 1112;
 inline constexpr int second_function_place = 1115;
-}  // namespace CustomizationControl
+}  // namespace TwoDCustomizationControl
 
 // Runs the dialog modally over the main window. Returns 1 when the maximum ratio changed
 // (the caller fits the graph anew), 0 otherwise.

@@ -46,7 +46,7 @@ TEST_F(CustomizationTest, EachDialogFromItsMenuCommandOnATwoDGraph) {
 
     // Customization: the function first, so the second function lies on top.
     command(kTwoDCustomizationDialog, [](Window& w) {
-        w.click(CustomizationControl::function);
+        w.click(TwoDCustomizationControl::function);
         w.click(kOk);
     }, Command::two_d_customization);
     EXPECT_EQ(std::string(view.display_order), "fF");

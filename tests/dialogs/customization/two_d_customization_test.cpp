@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace C = CustomizationControl;
+namespace C = TwoDCustomizationControl;
 
 std::vector<std::uint8_t> keep_flags() {
     std::vector<std::uint8_t> flags;
