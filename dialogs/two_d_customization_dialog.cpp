@@ -94,24 +94,11 @@ void ratio_moved(Window& w) {
     show_ranges(w, view.y_preview_lo, view.y_preview_hi);
 }
 
-void apply_toolbar(bool shown) {
-    GraphView& view = g_screen_view;
-    Window* main = g_main_services.window();
-    if (shown == (view.toolbar_shown != 0)) return;
-    if (shown) {
-        if (main) toolbar_show(*main, true);
-        view.set_toolbar_shown(true, main ? toolbar_height(*main) : 0);
-    } else {
-        view.set_toolbar_shown(false, 0);
-        if (main) toolbar_show(*main, false);
-    }
-}
-
 void confirm_customization(Window& w) {
     GraphView& view = g_screen_view;
     view.max_ratio = w.position(C::ratio);
     view.fit_y_range(1);
-    apply_toolbar(w.checked(C::toolbar));
+    g_main_services.set_toolbar_shown(w.checked(C::toolbar));
     g_dialog.order->apply(view.display_order);
     set_mouse_function(w.checked(C::select_area));
     view.tooltips_on = w.checked(C::tooltips) ? 1 : 0;
