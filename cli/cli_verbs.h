@@ -36,4 +36,21 @@ int cli_fail_box(const char* heading, const FormulaStore& store);
 // The typed text as an edit box holds it (at most 99 characters), spaces removed.
 void cli_box_text(char* text, const std::string& typed);
 
+// ---- the picture verbs' graphs ----
+// The headless application the fonts need (started once, kept to the end); the numbers
+// stay in the C locale.
+void cli_start_application();
+// Takes "NAME VALUE" out of args; false when NAME is not there (or has no value).
+bool cli_take_option(CliArgs& args, const char* name, std::string& value);
+// "WxH", each side 1 to 16384.
+bool cli_parse_size(const std::string& text, int& width, int& height);
+// The screen view in a window whose drawable client area is width x height (no toolbar,
+// a screen as wide as that area plus the scroll bar).
+void cli_open_window(int width, int height);
+// The graph of render2d's arguments (without --out), or of solve's arguments with
+// --size, on the screen view as the dialogs leave it: 0, else the verb's status after
+// the message (1) or the usage line (2).
+int cli_build_two_d_graph(const CliArgs& args);
+int cli_build_equation_graph(const CliArgs& args);
+
 #endif

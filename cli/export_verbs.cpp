@@ -1,0 +1,91 @@
+// quorvane-cli's export verb: what the Save To File dialog writes for a choice of source,
+// size and depth, or what the print command prints on a PDF page (cli/README.md).
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_verbs.h"
+#include "output/export_render.h"
+#include "view2d/graph_view.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "export 2d|equation ARGS... [--source document|screen] [--scale S] [--bits 24|8] "
+    "(--out FILE.bmp|FILE.png | --print-pdf FILE.pdf [--range document|screen])";
+
+// The dialog's percentages and the selection's factors stay far below this.
+constexpr double kLargestFactor = 8;
+
+bool parse_factor(const std::string& text, double& factor) {
+    if (text == "fit") {
+        factor = 0;
+        return true;
+    }
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, factor);
+    return error == std::errc() && rest == end && factor >= 0 && factor <= kLargestFactor;
+}
+
+bool parse_source(const std::string& text, ExportSource& source) {
+    if (text == "document") source = ExportSource::document;
+    else if (text == "screen") source = ExportSource::screen;
+    else return false;
+    return true;
+}
+
+int write_picture(const ExportChoice& choice, const std::string& out) {
+    GraphView& screen = g_screen_view;
+    // The window fills the screen: its full-screen client size is the window's own.
+    const PictureSize full{pixel_int(screen.client_width) + screen.scroll_bar_thickness,
+                           pixel_int(screen.client_height) + screen.scroll_bar_thickness};
+    // The screen view's surface holds the painted picture, as on screen.
+    Surface window;
+    if (!window.create_bitmap(pixel_int(screen.client_width), pixel_int(screen.client_height)))
+        return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
+    screen.paint_2d(window);
+    ExportJob job;
+    job.choice = choice;
+    job.path = out;
+    job.type = picture_type_of(out);
+    prepare_export(job, g_bitmap_view, screen, full);
+    const ExportOutcome outcome = run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{});
+    if (outcome == ExportOutcome::written) return 0;
+    std::fprintf(stderr, kCannotWriteFile, out.c_str());
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+int verb_export(const CliArgs& arguments) {
+    if (arguments.empty()) return cli_usage_error(kUsage);
+    const std::string kind = arguments[0];
+    CliArgs args(arguments.begin() + 1, arguments.end());
+    ExportChoice choice;
+    choice.source = ExportSource::document;
+    std::string value, out, pdf;
+    if (cli_take_option(args, "--source", value) && !parse_source(value, choice.source)) return cli_usage_error(kUsage);
+    if (cli_take_option(args, "--scale", value) && !parse_factor(value, choice.scale)) return cli_usage_error(kUsage);
+    if (cli_take_option(args, "--bits", value)) {
+        if (value != "24" && value != "8") return cli_usage_error(kUsage);
+        choice.bits = value == "8" ? 8 : 24;
+    }
+    // The screen is saved as it is or fitted; only a document takes a percentage.
+    if (choice.source == ExportSource::screen && choice.scale != 0 && choice.scale != 1) return cli_usage_error(kUsage);
+    const bool to_file = cli_take_option(args, "--out", out);
+    if (to_file == cli_take_option(args, "--print-pdf", pdf)) return cli_usage_error(kUsage);
+
+    int status;
+    if (kind == "2d") status = cli_build_two_d_graph(args);
+    else if (kind == "equation") status = cli_build_equation_graph(args);
+    else return cli_usage_error(kUsage);
+    if (status) return status == 2 ? cli_usage_error(kUsage) : status;
+
+    status = write_picture(choice, out);
+    g_screen_view.destroy_surface();
+    return status;
+}
+
+const CliVerbRegistration kExport{{"export", kUsage, verb_export}};
+
+}  // namespace
