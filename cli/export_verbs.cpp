@@ -7,6 +7,7 @@
 
 #include "cli/cli_verbs.h"
 #include "output/export_render.h"
+#include "output/print_layout.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -57,6 +58,31 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     return 1;
 }
 
+// The print command on a PDF page: the page laid out for the range and drawn onto it.
+int print_pdf(PrintRange range, const std::string& path) {
+    GraphView& screen = g_screen_view;
+    Surface window;
+    if (!window.create_bitmap(pixel_int(screen.client_width), pixel_int(screen.client_height)))
+        return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
+    screen.paint_2d(window);
+    PdfPrinter pdf(path);
+    PreviewMetrics metrics;
+    metrics.full_width = pixel_int(screen.client_width) + screen.scroll_bar_thickness;
+    metrics.full_height = pixel_int(screen.client_height) + screen.scroll_bar_thickness;
+    GraphView& printer = g_printer_view;
+    layout_printer_page(printer, screen, pdf.page(), range, metrics);
+    bool printed = pdf.begin_document("Graph", printer.surface);
+    if (printed) {
+        draw_printed_page(printer, pdf.page());
+        printed = pdf.end_document(printer.surface);
+    }
+    printer.destroy_surface();
+    if (printed) return 0;
+    std::fprintf(stderr, kCannotWriteFile, path.c_str());
+    std::fputc('\n', stderr);
+    return 1;
+}
+
 int verb_export(const CliArgs& arguments) {
     if (arguments.empty()) return cli_usage_error(kUsage);
     const std::string kind = arguments[0];
@@ -74,6 +100,11 @@ int verb_export(const CliArgs& arguments) {
     if (choice.source == ExportSource::screen && choice.scale != 0 && choice.scale != 1) return cli_usage_error(kUsage);
     const bool to_file = cli_take_option(args, "--out", out);
     if (to_file == cli_take_option(args, "--print-pdf", pdf)) return cli_usage_error(kUsage);
+    PrintRange range = PrintRange::document;
+    if (cli_take_option(args, "--range", value)) {
+        if (to_file || (value != "document" && value != "screen")) return cli_usage_error(kUsage);
+        range = value == "screen" ? PrintRange::screen : PrintRange::document;
+    }
 
     int status;
     if (kind == "2d") status = cli_build_two_d_graph(args);
@@ -81,7 +112,7 @@ int verb_export(const CliArgs& arguments) {
     else return cli_usage_error(kUsage);
     if (status) return status == 2 ? cli_usage_error(kUsage) : status;
 
-    status = write_picture(choice, out);
+    status = to_file ? write_picture(choice, out) : print_pdf(range, pdf);
     g_screen_view.destroy_surface();
     return status;
 }
