@@ -214,10 +214,10 @@ void layout_printer_page(GraphView& view, const GraphView& screen, const Printer
 }
 
 void draw_printed_page(GraphView& printer, const PrinterPage& page) {
-    // The printer's own fixed font: the screen's, at the printer's resolution.
-    const GraphView& screen = g_screen_view;
-    const int char_height = std::max(1, screen.oem_char_height * page.dpi_y / 96);
-    const int char_width = std::max(1, screen.oem_char_width * page.dpi_x / 96);
+    // The printer's own fixed font: the screen's fixed font at the printer's resolution.
+    const SurfaceFont fixed = SurfaceFont::system_fixed();
+    const int char_height = std::max(1, fixed.char_height() * page.dpi_y / 96);
+    const int char_width = std::max(1, fixed.char_width() * page.dpi_x / 96);
     printer.oem_font = SurfaceFont::courier_new(char_height, char_width, 500);
     printer.oem_char_width = printer.oem_font.char_width();
     printer.oem_char_height = printer.oem_font.char_height();
