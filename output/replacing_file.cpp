@@ -18,9 +18,14 @@ bool ReplacingFile::create() {
     const std::filesystem::path target(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A hidden name, so a file manager watching the folder does not show it.
-        std::filesystem::path name = target.parent_path() / ("." + target.filename().string() + "." +
-                                                            std::to_string(getpid()) + "." +
-                                                            std::to_string(++counter) + ".tmp");
+        std::string leaf = ".";
+        leaf += target.filename().string();
+        leaf += '.';
+        leaf += std::to_string(getpid());
+        leaf += '.';
+        leaf += std::to_string(++counter);
+        leaf += ".tmp";
+        const std::filesystem::path name = target.parent_path() / leaf;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
