@@ -11,7 +11,7 @@ BUILD_DIR ?= build-$(SANITIZE)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench format clean
 
 all: build
 
@@ -36,6 +36,10 @@ test: build
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane-bench
 	$(BUILD_DIR)/quorvane-bench
+
+# Formats every C++ source file in place with .clang-format.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build build-address build-thread

@@ -72,7 +72,8 @@ int verb_entries_add(const CliArgs& args) {
         return 1;
     }
     history.add_entry(entry.x_begin, entry.x_end, entry.y_begin, entry.y_end, entry.formula, entry.group_mark);
-    SaveOutcome outcome = save_entries_file(history, SaveMode::now, args[0]);
+    SaveOutcome outcome = save_entries_file(history, args[0]);
+    if (outcome == SaveOutcome::failed) std::fprintf(stderr, "%s\n", kFileInUseMessage);
 
     EntryHistory written;
     bool found = load_entries_file(written, args[0], true);

@@ -11,13 +11,8 @@
 
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
-#include "platform/message_box.h"
 
 namespace {
-
-constexpr const char* kSaveQuestion = "Save Your New Entries To File?";
-constexpr const char* kSaveCaption = "Quit";
-constexpr const char* kFileInUse = "The file is being used by another application";
 
 // A field that reaches this length ends the reading.
 constexpr std::size_t kFieldLimit = kMaxEntryTextLength + 1;
@@ -319,12 +314,12 @@ std::string format_entries(const EntryHistory& history) {
     return out;
 }
 
-SaveOutcome save_entries_file(EntryHistory& history, SaveMode mode, const std::filesystem::path& file) {
-    if (!history.unsaved_changes() && !history.search_history.changed) return SaveOutcome::nothing_to_save;
-    if (mode == SaveMode::ask &&
-        show_message_box(kSaveQuestion, kSaveCaption, BoxIcon::question, BoxButtons::yes_no) != BoxResult::yes) {
-        return SaveOutcome::declined;
-    }
+bool entries_to_save(const EntryHistory& history) {
+    return history.unsaved_changes() || history.search_history.changed;
+}
+
+SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file) {
+    if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
 
     // The last reading of this file stopped early: keep what it could not read.
     bool keep_backup = !history.damaged_file.empty() && history.damaged_file == normal_path(file);
@@ -337,15 +332,12 @@ SaveOutcome save_entries_file(EntryHistory& history, SaveMode mode, const std::f
         ok = read_whole_file(file, original) && replace_file(backup, original, false);
     }
     ok = ok && replace_file(file, format_entries(history), true);
-    if (!ok) {
-        show_message_box(kFileInUse, "", BoxIcon::error, BoxButtons::ok);
-        return SaveOutcome::failed;
-    }
+    if (!ok) return SaveOutcome::failed;
     if (keep_backup) history.damaged_file.clear();
     history.set_unsaved_changes(false);
     return SaveOutcome::written;
 }
 
-SaveOutcome save_entries(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory) {
-    return save_entries_file(history, mode, directory / kEntriesFileName);
+SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory) {
+    return save_entries_file(history, directory / kEntriesFileName);
 }

@@ -63,28 +63,29 @@ bool check_entry(const HistoryEntry& entry);
 // The content of the entries file for the history, byte for byte.
 std::string format_entries(const EntryHistory& history);
 
-enum class SaveMode {
-    ask,  // when the program ends: asks "Save Your New Entries To File?" first
-    now,  // "Save New Entries": writes without asking
-};
+// What the caller shows (empty caption, OK, error icon) when a write failed.
+inline constexpr const char* kFileInUseMessage = "The file is being used by another application";
 
 enum class SaveOutcome {
     nothing_to_save,  // neither the list nor the search history changed: nothing asked or written
-    declined,         // the question was answered No
+    declined,         // the caller's question was answered No: nothing written
     written,
-    failed,  // "The file is being used by another application" was shown; the old file is kept
+    failed,  // the old file is kept; the caller shows kFileInUseMessage
 };
 
-// Writes Graph.dat in `directory` when the list or the search history has changed.
-// A successful write clears the unsaved-changes flag (a failed one leaves it set, so the
-// changes are offered again at the end); the search-history-changed flag stays. In mode
-// ask the caller ends the program afterwards, whatever the outcome.
+// The list or the search history has changed since the file was last read or written.
+bool entries_to_save(const EntryHistory& history);
+
+// Writes Graph.dat in `directory` when the list or the search history has changed; shows
+// nothing and asks nothing. A successful write clears the unsaved-changes flag (a failed
+// one leaves it set, so the changes are offered again at the end); the
+// search-history-changed flag stays.
 //
 // When the last reading of this very file stopped at a damaged entry, its content is kept
 // as Graph.dat.bak before the first write replaces it, so the unread tail is not lost.
-SaveOutcome save_entries(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory = {});
+SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory = {});
 
 // The same for one named file (and "<file>.bak").
-SaveOutcome save_entries_file(EntryHistory& history, SaveMode mode, const std::filesystem::path& file);
+SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file);
 
 #endif

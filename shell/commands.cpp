@@ -4,18 +4,25 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
+#include "dialogs/coordinate_information_dialog.h"
+#include "dialogs/equation_dialog.h"
+#include "dialogs/equation_solutions_dialog.h"
+#include "dialogs/math_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
-#include "history/entries_file.h"
 #include "history/entry_history.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/toolbar.h"
+#include "shell/entries_saving.h"
 #include "shell/help.h"
-#include "shell/later_features.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
+#include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
+#include "view2d/selection.h"
+#include "view2d/zoom_scroll.h"
 
 namespace {
 
@@ -53,10 +60,10 @@ void leave_title_page() {
 }
 
 void run_two_d_entry() {
-    after_entry_dialog(run_two_d_dialog(0));
+    after_entry_dialog(open_two_d_dialog(0));
 }
 
-void run_equation_entry(std::intptr_t parameter) { after_entry_dialog(run_equation_dialog(parameter)); }
+void run_equation_entry(std::intptr_t parameter) { after_entry_dialog(open_equation_dialog(parameter)); }
 
 void free_first_function() {
     g_curves.function_count = 0;
@@ -76,7 +83,7 @@ void exit_command() {
 
 void save_new_entries() {
     menu_enable(window(), Command::save_new_entries, false);
-    save_entries(g_history, SaveMode::now);
+    save_entries_and_report(g_history, SaveMode::now);
     // A write that failed keeps the entries unsaved, and the command available for another try.
     menu_enable(window(), Command::save_new_entries, g_history.unsaved_changes());
 }
@@ -84,14 +91,14 @@ void save_new_entries() {
 void math_command() {
     switch (current_mode()) {
         case Mode::two_d: {
-            if (find_window(g_main.coordinate_information)) return;
-            std::intptr_t result = run_math_dialog();
+            if (find_window(g_coordinate_information_window)) return;
+            std::intptr_t result = open_math_dialog();
             if (result == 1) set_integral_shown(1);
-            if (result == 1070) open_coordinate_information();
+            if (result == 1070) show_coordinate_information();
             state_zoom();
             return;
         }
-        case Mode::equation: open_equation_solutions(); return;
+        case Mode::equation: show_equation_solutions(); return;
         default: return;
     }
 }
@@ -143,7 +150,7 @@ void set_mouse_mode(int mode) {
 
 void zoom(int command) {
     if (current_mode() == Mode::two_d || current_mode() == Mode::equation) {
-        zoom_command(command);
+        graph_zoom_command(command);
     } else if (current_mode() == Mode::three_d && (command == Command::zoom_in_both || command == Command::zoom_out_both)) {
         three_d_zoom(command);
     }
@@ -302,17 +309,17 @@ void on_command(int command) {
         case Command::zoom_out_both: zoom(command); return;
         case Command::restore:
             if (current_mode() == Mode::three_d) three_d_zoom(command);
-            else if (graph_present()) restore_zoom();
+            else if (graph_present()) graph_restore_zoom();
             return;
 
         case Command::two_d_graph:
-            if (find_window(g_main.coordinate_information)) return;
+            if (find_window(g_coordinate_information_window)) return;
             run_two_d_entry();
             return;
         case Command::add_function:
             if (!two_d_shown()) return;
             if (!second_function_shown()) {
-                if (run_two_d_dialog(1000) == 1) {
+                if (open_two_d_dialog(1000) == 1) {
                     second_function_added();
                     invalidate();
                 }
@@ -350,10 +357,10 @@ void on_command(int command) {
 
         case Command::selection_stretch:
         case Command::stretch:
-            if (two_d_shown() || current_mode() == Mode::equation) stretch_selection();
+            if (two_d_shown() || current_mode() == Mode::equation) graph_stretch_selection();
             return;
-        case Command::undo_stretch: undo_stretch(); return;
-        case Command::select_all: select_all(); return;
+        case Command::undo_stretch: graph_undo_stretch(); return;
+        case Command::select_all: graph_select_all(); return;
 
         case Command::save_new_entries: save_new_entries(); return;
         case Command::return_to_title:

@@ -1,7 +1,8 @@
 #include "shell/main_window.h"
 
 #include "analysis/curve_data.h"
-#include "history/entries_file.h"
+#include "dialogs/coordinate_information_dialog.h"
+#include "dialogs/main_window_services.h"
 #include "history/entry_history.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
@@ -11,11 +12,14 @@
 #include "platform/screen.h"
 #include "platform/toolbar.h"
 #include "shell/commands.h"
+#include "shell/entries_saving.h"
 #include "shell/help.h"
-#include "shell/later_features.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
+#include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
+#include "view2d/selection.h"
+#include "view2d/zoom_scroll.h"
 
 MainWindow g_main;
 
@@ -83,9 +87,25 @@ void install_view_host() {
             show_popup_menu(w, kSelectionMenu, popup, x, y);
         });
     };
-    host.coordinate_information_open = [] { return find_window(g_main.coordinate_information) != nullptr; };
-    host.open_coordinate_information_at = open_coordinate_information_at;
+    host.coordinate_information_open = [] { return find_window(g_coordinate_information_window) != nullptr; };
+    host.open_coordinate_information_at = show_coordinate_information_at;
     host.three_d_full_screen = three_d_full_screen;
+}
+
+// The dialogs reach the main window through these.
+void install_main_window_services() {
+    MainWindowServices& services = g_main_services;
+    services.window = [] { return g_main.window; };
+    services.graph_present = graph_present;
+    services.state_entry = state_entry;
+    services.state_2d = state_2d;
+    services.state_equation = state_equation;
+    services.update_grid_caption = update_grid_caption;
+    services.second_function_added = second_function_added;
+    services.erase_second_function = erase_second_function;
+    services.set_integral_shown = set_integral_shown;
+    services.release_three_d_graph = release_three_d_graph;
+    services.show_help = [](int topic, const char* anchor) { show_help(topic, anchor); };
 }
 
 void on_create(Window& w) {
@@ -160,13 +180,13 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
         case EventKind::command: on_command(e.id); return 0;
         case EventKind::scroll:
             if (!graph_present() || e.scroll == ScrollCode::end_scroll) return 0;
-            scroll_graph(e.id == kVerticalScrollBar, e.scroll, e.value);
+            graph_scroll(e.id == kVerticalScrollBar, e.scroll, e.value);
             return 0;
         case EventKind::mouse_move:
         case EventKind::left_down:
         case EventKind::left_up:
         case EventKind::right_up:
-        case EventKind::wheel: graph_mouse(e); return 0;
+        case EventKind::wheel: graph_mouse_event(e); return 0;
         case EventKind::system_command: return on_system_command(w, e.system);
         default: return 0;
     }
@@ -174,6 +194,7 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
 
 bool create_main_window() {
     install_view_host();
+    install_main_window_services();
     FrameWindowSpec spec;
     spec.title = "QUORVANE";
     spec.procedure = main_window_procedure;
@@ -185,6 +206,6 @@ bool create_main_window() {
 }
 
 void quit_program() {
-    save_entries(g_history, SaveMode::ask);
+    save_entries_and_report(g_history, SaveMode::ask);
     if (g_main.window) g_main.window->destroy();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "dialogs/main_window_commands.h"
 #include "platform/surface.h"
 #include "platform/tooltip.h"
 #include "platform/window.h"
@@ -14,14 +15,11 @@
 // Numbers of the main window's own controls. The buttons carry their command numbers.
 inline constexpr int kVerticalScrollBar = 901;
 inline constexpr int kHorizontalScrollBar = 902;
-inline constexpr int kProgressBar = 903;
 
 // Resources of the main window.
 inline constexpr int kMainMenu = 102;
 inline constexpr int kSelectionMenu = 124;
-inline constexpr int kAcceleratorTable = 114;
 inline constexpr int kToolbarTable = 119;
-inline constexpr int kProgramIcon = 190;
 inline constexpr int kLoadingDialog = 116;
 
 // The main window and what lives with it, one object for the whole run.
@@ -44,11 +42,9 @@ struct MainWindow {
     // The modeless dialogs of the main window, offered every message in this order; empty
     // handles while closed.
     WindowHandle three_d_tooltip_message;
-    WindowHandle coordinate_information;
     WindowHandle colors_page;
     WindowHandle settings_page;
     WindowHandle visual_effects_page;
-    WindowHandle equation_solutions;
 
     int mouse_hook = 0;
     int tracking_hook = 0;

@@ -8,12 +8,14 @@
 #include "platform/toolbar.h"
 #include "shell/guard.h"
 #include "shell/help.h"
-#include "shell/later_features.h"
 #include "shell/loading_dialog.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
+#include "shell/unbuilt_parts.h"
+#include "view2d/equation_hit_test.h"
 #include "view2d/graph_view.h"
+#include "view2d/hit_test.h"
 
 namespace {
 
@@ -37,12 +39,12 @@ void track_tooltips(const MouseHookEvent& e) {
     switch (current_mode()) {
         case Mode::two_d:
             g_main.graph_tooltip->hide();
-            if (view.tooltips_on && !dragging && hit_test_2d(e.x, e.y - top, text)) show_tooltip(text, e);
+            if (view.tooltips_on && !dragging && graph_hit_test_2d(e.x, e.y - top, text)) show_tooltip(text, e);
             break;
         case Mode::equation:
             if (!view.tooltips_on) return;
             g_main.graph_tooltip->hide();
-            if (!dragging && hit_test_equation(e.x, e.y - top, text)) show_tooltip(text, e);
+            if (!dragging && equation_hit_test(e.x, e.y - top, text)) show_tooltip(text, e);
             break;
         case Mode::three_d:
             if (!three_d_grid_tooltips_on()) return;

@@ -7,7 +7,7 @@
 #include "platform/toolbar.h"
 #include "shell/commands.h"
 #include "shell/help.h"
-#include "shell/later_features.h"
+#include "shell/unbuilt_parts.h"
 #include "shell/main_window.h"
 #include "view2d/graph_view.h"
 

@@ -1,5 +1,6 @@
-// The entries file: reading with its checks, the file order, writing in both modes, the
-// read-only attribute, failed writes and the backup of a damaged file.
+// The entries file: reading with its checks, the file order, writing, the read-only
+// attribute, failed writes and the backup of a damaged file. The file itself shows no box:
+// the question and the messages around it are the shell's (tests/shell).
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -47,7 +48,7 @@ TEST_F(EntriesFile, TheExampleRoundTripsByteForByte) {
 
     EXPECT_EQ(format_entries(history), kExample);
     history.set_unsaved_changes(true);
-    EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), kExample);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(dir.listing(), "Graph.dat");  // no temporary file, no backup
@@ -160,51 +161,30 @@ TEST_F(EntriesFile, ReadingLeavesTheGraphsFormulasAlone) {
     EXPECT_DOUBLE_EQ(g_formula.evaluate(3, SlotId::first_function), 9);
 }
 
-TEST_F(EntriesFile, QuittingWithNoChangesAsksAndWritesNothing) {
-    EXPECT_EQ(save_entries(history, SaveMode::ask, dir.path()), SaveOutcome::nothing_to_save);
+TEST_F(EntriesFile, NoChangesWriteNothing) {
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::nothing_to_save);
     write_file(graph_dat(), kExample);
     ASSERT_TRUE(load_entries(history, true, dir.path()));
     history.add_entry("-10", "10", "$", "$", "sin(x)", 'y');  // a duplicate changes nothing
-    EXPECT_EQ(save_entries(history, SaveMode::ask, dir.path()), SaveOutcome::nothing_to_save);
-    EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::nothing_to_save);
+    EXPECT_FALSE(entries_to_save(history));
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::nothing_to_save);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(writable_by_anyone(graph_dat()));  // not even rewritten
     EXPECT_EQ(dir.listing(), "Graph.dat");
 }
 
-TEST_F(EntriesFile, QuittingAsksAndWritesOnlyOnYes) {
-    write_file(graph_dat(), kExample);
-    ASSERT_TRUE(load_entries(history, true, dir.path()));
-    history.add_entry("0", "1", "$", "$", "x", 'y');
-
-    boxes.answer(BoxResult::no);
-    EXPECT_EQ(save_entries(history, SaveMode::ask, dir.path()), SaveOutcome::declined);
-    EXPECT_EQ(read_file(graph_dat()), kExample);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    const MessageBoxRequest& box = boxes.boxes()[0];
-    EXPECT_EQ(box.text, "Save Your New Entries To File?");
-    EXPECT_EQ(box.caption, "Quit");
-    EXPECT_EQ(box.icon, BoxIcon::question);
-    EXPECT_EQ(box.buttons, BoxButtons::yes_no);
-
-    boxes.answer(BoxResult::yes);
-    EXPECT_EQ(save_entries(history, SaveMode::ask, dir.path()), SaveOutcome::written);
-    EXPECT_EQ(read_file(graph_dat()), "0 1 $ $ x " + kExample);
-    EXPECT_FALSE(history.unsaved_changes());
-}
-
-TEST_F(EntriesFile, SaveNewEntriesWritesWithoutAskingAndKeepsTheFileReadOnly) {
+TEST_F(EntriesFile, AWriteKeepsTheFileReadOnly) {
     std::vector<bool> flag_changes;
     history.unsaved_changes_listener = [&](bool on) { flag_changes.push_back(on); };
     history.add_entry("-1", "1", "$", "$", "x", 'y');
-    EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "-1 1 $ $ x &@ ");
     EXPECT_FALSE(writable_by_anyone(graph_dat()));
     EXPECT_EQ(flag_changes, (std::vector<bool>{true, false}));
 
     // The file is read-only between writes; the next write replaces it all the same.
     history.add_entry("-1", "1", "-1", "1", "x*y", 'n');
-    EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "-1 1 $ $ x &-1 1 -1 1 x*y @ ");
     EXPECT_FALSE(writable_by_anyone(graph_dat()));
     EXPECT_TRUE(boxes.boxes().empty());
@@ -214,7 +194,7 @@ TEST_F(EntriesFile, SaveNewEntriesWritesWithoutAskingAndKeepsTheFileReadOnly) {
 TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
     history.search_history.remember("a");
     history.search_history.remember("b");
-    EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "&@ a b ");
 
     EntryHistory read_back;
@@ -222,15 +202,16 @@ TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
     EXPECT_TRUE(read_back.empty());
     EXPECT_EQ(describe_search(read_back.search_history), "a,b");
 
-    // Save New Entries leaves the search-history-changed flag set: the end asks again.
-    EXPECT_EQ(save_entries(history, SaveMode::ask, dir.path()), SaveOutcome::written);
-    EXPECT_EQ(boxes.boxes().size(), 1u);
+    // A write leaves the search-history-changed flag set: the end offers it again.
+    EXPECT_TRUE(entries_to_save(history));
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(EntriesFile, TheSearchOrderSurvivesTheFileAfterMoreThanTwentyStrings) {
     for (int i = 1; i <= 27; ++i) history.search_history.remember("s" + std::to_string(i));
     const std::string order = describe_search(history.search_history);
-    ASSERT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "&@ " + [&] {
         std::string s;
         for (int i = 8; i <= 27; ++i) s += "s" + std::to_string(i) + " ";
@@ -249,7 +230,7 @@ TEST_F(EntriesFile, A2DEntryReadAfterTheSeparatorIsWrittenThereAgain) {
     write_file(graph_dat(), "&-1 1 $ $ x @ ");
     ASSERT_TRUE(load_entries(history, true, dir.path()));
     history.add_entry("0", "1", "$", "$", "x^2", 'y');
-    ASSERT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "0 1 $ $ x^2 &-1 1 $ $ x @ ");
     EXPECT_EQ(describe_counts(history), "2/0/0");
 }
@@ -280,21 +261,18 @@ TEST_F(EntriesFile, AFailedWriteKeepsTheOldFileWhole) {
     for (int i = 1; i <= 20; ++i) history.add_entry("0", std::to_string(i), "$", "$", "x", 'y');
     {
         FileSizeLimit limit(40);  // the new file is longer: its write fails half-way
-        EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::failed);
+        EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::failed);
     }
     EXPECT_EQ(read_file(graph_dat()), kExample);
     EXPECT_EQ(dir.listing(), "Graph.dat");  // the half-written temporary file is gone
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "The file is being used by another application");
-    EXPECT_EQ(boxes.boxes()[0].caption, "");
-    EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::error);
+    EXPECT_TRUE(boxes.boxes().empty());  // the caller shows the message
     EXPECT_TRUE(history.unsaved_changes());  // the changes are offered again at the end
 
     // A directory that cannot take the file fails the same way.
-    EXPECT_EQ(save_entries(history, SaveMode::ask, dir / "missing"), SaveOutcome::failed);
-    EXPECT_EQ(boxes.boxes().size(), 3u);  // the question, then the failure
+    EXPECT_EQ(save_entries(history, dir / "missing"), SaveOutcome::failed);
+    EXPECT_TRUE(boxes.boxes().empty());
 
-    EXPECT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EntryHistory read_back;
     ASSERT_TRUE(load_entries(read_back, true, dir.path()));
     EXPECT_EQ(describe(read_back), describe(history));
@@ -308,13 +286,13 @@ TEST_F(EntriesFile, ADamagedFileIsKeptAsBackupBeforeTheFirstWrite) {
     EXPECT_FALSE(history.damaged_file.empty());
 
     history.add_entry("0", "2", "$", "$", "x", 'y');
-    ASSERT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(dir / "Graph.dat.bak"), damaged);
     EXPECT_EQ(read_file(graph_dat()), "0 2 $ $ x 0 1 $ $ x &@ ");
 
     // Later writes leave the backup alone: it keeps the original, not the rewritten file.
     history.add_entry("0", "3", "$", "$", "x", 'y');
-    ASSERT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(dir / "Graph.dat.bak"), damaged);
     EXPECT_EQ(dir.listing(), "Graph.dat Graph.dat.bak");
 }
@@ -323,7 +301,7 @@ TEST_F(EntriesFile, ADamagedFallbackFileNeedsNoBackup) {
     write_file(dir / "Graph.txt", "0 1 $ $ x 0 0 $ $ x^2 @ ");
     ASSERT_TRUE(load_entries(history, true, dir.path()));
     history.add_entry("0", "2", "$", "$", "x", 'y');
-    ASSERT_EQ(save_entries(history, SaveMode::now, dir.path()), SaveOutcome::written);
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(dir.listing(), "Graph.dat Graph.txt");  // Graph.txt itself is untouched
 }
 

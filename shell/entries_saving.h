@@ -1,0 +1,21 @@
+#ifndef SHELL_ENTRIES_SAVING_H
+#define SHELL_ENTRIES_SAVING_H
+
+// The writing of the entries file from the quit sequence and "Save New Entries", with the
+// question and the message around it.
+
+#include <filesystem>
+
+#include "history/entries_file.h"
+
+enum class SaveMode {
+    ask,  // when the program ends: asks "Save Your New Entries To File?" first
+    now,  // "Save New Entries": writes without asking
+};
+
+// Writes Graph.dat in `directory` when the list or the search history has changed (nothing
+// is asked or written otherwise). A failed write shows "The file is being used by another
+// application". In mode ask the caller ends the program afterwards, whatever the outcome.
+SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory = {});
+
+#endif
