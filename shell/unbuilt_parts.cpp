@@ -2,9 +2,6 @@
 
 #include "shell/unbuilt_parts.h"
 
-void save_to_file(bool) {}
-void print_graph(bool) {}
-void copy_selection() {}
 
 std::intptr_t run_two_d_customization() { return 0; }
 void run_grid_properties() {}
