@@ -95,8 +95,20 @@ int buttons_held(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
     return buttons;
 }
 
+namespace {
+
+// Above 0 while a procedure paints: a control changed then must not repaint at once (a
+// progress bar moved by the drawing), or the toolkit would paint inside its own paint.
+int g_painting = 0;
+
+}  // namespace
+
 void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing, const QRect& area, int id) {
     {
+        ++g_painting;
+        struct Done {
+            ~Done() { --g_painting; }
+        } done;
         Surface surface;
         if (surface.begin_device(&backing)) {
             Event paint;
@@ -681,7 +693,12 @@ void Window::set_position(int id, int position) {
     Quiet quiet(host_);
     if (auto* up_down = qobject_cast<QSpinBox*>(widget)) up_down->setValue(position);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) slider->setValue(position);
-    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setValue(position);
+    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        // The bar repaints itself at once; inside a paint it waits for the next one.
+        if (g_painting > 0) bar->setUpdatesEnabled(false);
+        bar->setValue(position);
+        if (g_painting > 0) bar->setUpdatesEnabled(true);
+    }
 }
 
 int Window::position(int id) const {
