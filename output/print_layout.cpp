@@ -3,80 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "analysis/curve_data.h"
+#include "output/derived_view.h"
 #include "view2d/graph_view.h"
 
 namespace {
-
-// What a view copies of the screen view whatever the range.
-void take_switches(GraphView& view, const GraphView& screen) {
-    view.graph_shown = screen.graph_shown;
-    view.three_d_graph = screen.three_d_graph;
-    view.grid_on = screen.grid_on;
-    view.integral_shown = screen.integral_shown;
-    view.indefinite_marked = screen.indefinite_marked;
-    view.integral_first = screen.integral_first;
-    view.integral_last = screen.integral_last;
-    std::copy(std::begin(screen.display_order), std::end(screen.display_order), std::begin(view.display_order));
-    view.progress_while_drawing = 0;
-    view.selection = SelectionRect{};
-    view.y_min = screen.y_min;
-    view.y_max = screen.y_max;
-}
-
-// The screen's geometry scaled by one factor: margins, canvas, scroll and scale; zoom,
-// visible ranges and first grid lines as they are.
-void take_scaled_screen(GraphView& view, const GraphView& screen, double f) {
-    view.margin_x = screen.margin_x * f;
-    view.margin_y = screen.margin_y * f;
-    view.client_width = screen.client_width * f;
-    view.client_height = screen.client_height * f;
-    view.canvas_width = screen.canvas_width * f;
-    view.canvas_height = screen.canvas_height * f;
-    view.base_canvas_width = screen.base_canvas_width * f;
-    view.base_canvas_height = screen.base_canvas_height * f;
-    view.scroll_x = screen.scroll_x * f;
-    view.scroll_y = screen.scroll_y * f;
-    view.scale = screen.scale * f;
-    view.zoom_x = screen.zoom_x;
-    view.zoom_y = screen.zoom_y;
-    view.vis_x_min = screen.vis_x_min;
-    view.vis_x_max = screen.vis_x_max;
-    view.vis_y_min = screen.vis_y_min;
-    view.vis_y_max = screen.vis_y_max;
-    view.first_grid_x = screen.first_grid_x;
-    view.first_grid_y = screen.first_grid_y;
-}
-
-// The whole graph at zoom 1 in a plot of the canvas size already set.
-void take_document(GraphView& view) {
-    view.zoom_x = view.zoom_y = 1;
-    view.scroll_x = view.scroll_y = 0;
-    view.base_canvas_width = view.canvas_width;
-    view.base_canvas_height = view.canvas_height;
-    const double x_range = g_curves.x_end - g_curves.x_begin;
-    if (x_range > 0) view.scale = view.canvas_width / x_range;
-}
-
-// The selection at factor k: the screen's canvas scaled so the selection fills the plot.
-void take_selection(GraphView& view, const GraphView& screen, double k) {
-    view.canvas_width = screen.canvas_width * k;
-    view.canvas_height = screen.canvas_height * k;
-    view.base_canvas_width = screen.base_canvas_width * k;
-    view.base_canvas_height = screen.base_canvas_height * k;
-    view.scale = screen.scale * k;
-    view.zoom_x = screen.zoom_x;
-    view.zoom_y = screen.zoom_y;
-    view.scroll_x = (screen.selection.x1 - screen.margin_x) * k;
-    view.scroll_y = (screen.selection.y1 - screen.margin_y) * k;
-}
-
-// The visible ranges and first grid lines of the new geometry, and its fonts.
-void finish(GraphView& view, bool recompute_extents) {
-    if (recompute_extents && !view.three_d_graph) view.compute_visible_extents();
-    view.update_label_font();
-    view.update_title_font();
-}
 
 // The plot size of a range at zoom 1 (document) or on the canvas (selection).
 void plot_of(const GraphView& screen, PrintRange range, double& w, double& h) {
@@ -115,14 +45,14 @@ WindowSize layout_preview(GraphView& view, const GraphView& screen, const Printe
     const double top = static_cast<double>(size.height) * page.offset_y / page.paper_height;
 
     view.y_scale = 1;
-    take_switches(view, screen);
+    take_screen_switches(view, screen);
     if (range == PrintRange::screen) {
         const double W = screen.client_width, H = screen.client_height;
         const double R = J / K > H / W ? K / W : J / H;
         take_scaled_screen(view, screen, R);
         view.origin_x = view.margin_x + left + (K - view.client_width) / 2;
         view.origin_y = view.margin_y + top + (J - view.client_height) / 2;
-        finish(view, false);
+        finish_derived_view(view, false);
         return size;
     }
     // The document or the selection, with margins of 0.6 times the screen's, fitted into
@@ -147,7 +77,7 @@ WindowSize layout_preview(GraphView& view, const GraphView& screen, const Printe
         take_document(view);
     else
         take_selection(view, screen, (view.client_width - 2 * mx) / w);
-    finish(view, true);
+    finish_derived_view(view, true);
     return size;
 }
 
@@ -156,7 +86,7 @@ void layout_printer_page(GraphView& view, const GraphView& screen, const Printer
     view.y_scale = static_cast<double>(page.dpi_y) / page.dpi_x;
     const double page_w = page.printable_width;
     const double page_h = page.printable_height / view.y_scale;  // in horizontal dots
-    take_switches(view, screen);
+    take_screen_switches(view, screen);
 
     if (range == PrintRange::screen) {
         const double W = screen.client_width, H = screen.client_height;
@@ -164,7 +94,7 @@ void layout_printer_page(GraphView& view, const GraphView& screen, const Printer
         take_scaled_screen(view, screen, f);
         view.origin_x = view.margin_x + (page_w - view.client_width) / 2;
         view.origin_y = view.margin_y + (page_h - view.client_height) / 2;
-        finish(view, false);
+        finish_derived_view(view, false);
         return;
     }
 
@@ -210,7 +140,7 @@ void layout_printer_page(GraphView& view, const GraphView& screen, const Printer
     view.origin_x = view.margin_x + (page_w - view.client_width) / 2;
     view.origin_y = view.margin_y + (page_h - view.client_height) / 2;
     preview->destroy_surface();
-    finish(view, true);
+    finish_derived_view(view, true);
 }
 
 void draw_printed_page(GraphView& printer, const PrinterPage& page) {

@@ -107,6 +107,8 @@ TEST_F(SaveToFileTest, TheSelectionsContextMenuOpensItOnTheSelectionAlone) {
 TEST_F(SaveToFileTest, WritesTheFileOfTheEstimateAndKeepsItsName) {
     const std::string path = (std::filesystem::current_path() / "sine.bmp").string();
     answer_save_file(path);
+    // "Graph.bmp" in a fresh program; the last name chosen in any dialog after that.
+    const std::string offered = save_to_file_name();
     std::int64_t estimated = 0;
     drive({{kSaveToFileDialog, [&](Window& w) {
                 w.click(document);
@@ -117,7 +119,7 @@ TEST_F(SaveToFileTest, WritesTheFileOfTheEstimateAndKeepsItsName) {
             }}});
     EXPECT_EQ(open_save_to_file_dialog(false), 1);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].initial_name, "Graph.bmp");
+    EXPECT_EQ(asked[0].initial_name, offered);
     EXPECT_EQ(asked[0].filter, "BMP Files (*.BMP);;PNG Files (*.png)");
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), estimated);
     EXPECT_EQ(save_to_file_name(), path);
