@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/save_file_dialog.h"
 #include "shell/commands.h"
+#include "shell/main_window.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -84,6 +85,24 @@ TEST_F(SaveToFileTest, OpensOnTheScreenAsItIsAndOffersEachSourcesSizes) {
                 w.click(kCancel);
             }}});
     EXPECT_EQ(open_save_to_file_dialog(false), 0);
+}
+
+TEST_F(SaveToFileTest, AMaximizedWindowOffersTheScreenOnlyAtItsOwnSize) {
+    for (bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized);
+        if (maximized) g_main.window->show_maximized();
+        else g_main.window->show_normal();
+        ASSERT_TRUE(wait_until([&] { return g_main.window->is_maximized() == maximized; }, 2000));
+        drive({{kSaveToFileDialog, [maximized](Window& w) {
+                    EXPECT_EQ(w.enabled(as_is), !maximized);
+                    EXPECT_EQ(w.enabled(fit_to_screen), !maximized);
+                    w.click(document);  // a document may take any size
+                    EXPECT_TRUE(w.enabled(as_is));
+                    EXPECT_TRUE(w.enabled(fit_to_screen));
+                    w.click(kCancel);
+                }}});
+        EXPECT_EQ(open_save_to_file_dialog(false), 0);
+    }
 }
 
 TEST_F(SaveToFileTest, TheSelectionsContextMenuOpensItOnTheSelectionAlone) {
