@@ -3,7 +3,6 @@
 // band (480000 pixels), not by the picture.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,7 +58,8 @@ void export_document(benchmark::State& state, PictureType type) {
     ExportJob job;
     job.choice = {ExportSource::document, 3870.0 / view.base_canvas_width, 24};
     job.type = type;
-    job.path = std::string("/tmp/quorvane-bench-") + std::to_string(getpid()) + (type == PictureType::png ? ".png" : ".bmp");
+    job.path =
+        std::string("/tmp/quorvane-bench-") + std::to_string(getpid()) + (type == PictureType::png ? ".png" : ".bmp");
     prepare_export(job, g_bitmap_view, view, {1920, 1080});
     long before = 0, peak = 0;
     for (auto _ : state) {

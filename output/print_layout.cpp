@@ -24,8 +24,8 @@ void plot_of(const GraphView& screen, PrintRange range, double& w, double& h) {
 WindowSize layout_preview(GraphView& view, const GraphView& screen, const PrinterPage& page, PrintRange range,
                           const PreviewMetrics& m) {
     // The window: the paper's proportions filling the screen's height or its width.
-    const double aspect = (static_cast<double>(page.paper_height) / page.dpi_y) /
-                          (static_cast<double>(page.paper_width) / page.dpi_x);
+    const double aspect =
+        (static_cast<double>(page.paper_height) / page.dpi_y) / (static_cast<double>(page.paper_width) / page.dpi_x);
     const double room_h = m.full_height - m.caption - m.menu - 2 * m.edge_y;
     const double room_w = m.full_width - 2 * m.edge_x;
     WindowSize size;
@@ -73,10 +73,8 @@ WindowSize layout_preview(GraphView& view, const GraphView& screen, const Printe
     view.origin_y = my + top + (J - view.client_height) / 2;
     view.canvas_width = view.client_width - 2 * mx;
     view.canvas_height = view.client_height - 2 * my;
-    if (range == PrintRange::document)
-        take_document(view);
-    else
-        take_selection(view, screen, (view.client_width - 2 * mx) / w);
+    if (range == PrintRange::document) take_document(view);
+    else take_selection(view, screen, (view.client_width - 2 * mx) / w);
     finish_derived_view(view, true);
     return size;
 }

@@ -30,8 +30,8 @@ bool PdfPrinter::begin_document(const std::string& name, Surface& surface) {
     const QMarginsF margins(page.offset_x * points, page.offset_y * points,
                             (page.paper_width - page.printable_width - page.offset_x) * points,
                             (page.paper_height - page.printable_height - page.offset_y) * points);
-    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, margins,
-                                       QPageLayout::Point));
+    writer_->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, margins, QPageLayout::Point));
     return surface.begin_device(writer_.get());
 }
 

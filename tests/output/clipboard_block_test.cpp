@@ -2,6 +2,7 @@
 // shows them, with the 40-byte header of a 24-bit device-independent bitmap.
 
 #include "output/clipboard_block.h"
+
 #include "output_fixture.h"
 
 namespace {

@@ -55,7 +55,8 @@ TEST_F(ExportCli, PrintsThePageIntoAPdfFile) {
         SCOPED_TRACE(range);
         int status = -1;
         const std::string pdf = (folder / "page.pdf").string();
-        run(export_command(std::string("equation 'x*y-1' -3 3 -3 3 --print-pdf '") + pdf + "' --range " + range), &status);
+        run(export_command(std::string("equation 'x*y-1' -3 3 -3 3 --print-pdf '") + pdf + "' --range " + range),
+            &status);
         ASSERT_EQ(status, 0) << error_output();
         const std::vector<std::uint8_t> file = read_bytes(pdf);
         ASSERT_GT(file.size(), 4u);

@@ -25,13 +25,13 @@ TEST_F(OutputTest, EverySourceAndSizeChoiceHasItsSizeAndTheEstimateOfItsFile) {
     };
     const Case cases[] = {
         {ExportSource::screen, 1, 1000, 700},
-        {ExportSource::screen, 0, 1500, 1050},     // q = 1.5 keeps it inside 1600 x 1050
+        {ExportSource::screen, 0, 1500, 1050},  // q = 1.5 keeps it inside 1600 x 1050
         {ExportSource::document, 1, 1030, 680},
         {ExportSource::document, 0.5, 580, 380},
-        {ExportSource::document, 0, 1585, 1050},   // 970 high: 970 * 900 / 600 + 130
-        {ExportSource::selection, 1, 330, 181},    // the inside of the rectangle and the margins
+        {ExportSource::document, 0, 1585, 1050},  // 970 high: 970 * 900 / 600 + 130
+        {ExportSource::selection, 1, 330, 181},   // the inside of the rectangle and the margins
         {ExportSource::selection, 2, 532, 284},
-        {ExportSource::selection, 0, 1600, 825},   // 1470 * 102 / 201 + 80
+        {ExportSource::selection, 0, 1600, 825},  // 1470 * 102 / 201 + 80
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.source)) + " at " + std::to_string(c.scale));
@@ -183,7 +183,8 @@ TEST_F(OutputTest, ACancelledOrFailedExportLeavesWhatStoodUnderTheNameAsItWas) {
     old_file_stands();
 
     ASSERT_EQ(save(choice, "graph.bmp"), ExportOutcome::written);
-    EXPECT_EQ(static_cast<std::int64_t>(read_bytes(folder / "graph.bmp").size()), estimate_size(*screen, choice, full()));
+    EXPECT_EQ(static_cast<std::int64_t>(read_bytes(folder / "graph.bmp").size()),
+              estimate_size(*screen, choice, full()));
     EXPECT_EQ(listing(), "folder.bmp graph.bmp");
 }
 

@@ -92,8 +92,10 @@ TEST_F(PrintTest, AGridStaysSquareOnAPrinterOf600By300DotsPerInch) {
     page.paper_width = 5100;
     const Picture p = print_into_bitmap(page, PrintRange::document);
     EXPECT_DOUBLE_EQ(printer->y_scale, 0.5);
-    const int left = static_cast<int>(printer->origin_x), right = static_cast<int>(printer->origin_x + printer->canvas_width);
-    const int top = static_cast<int>(printer->origin_y * 0.5), bottom = static_cast<int>((printer->origin_y + printer->canvas_height) * 0.5);
+    const int left = static_cast<int>(printer->origin_x),
+              right = static_cast<int>(printer->origin_x + printer->canvas_width);
+    const int top = static_cast<int>(printer->origin_y * 0.5),
+              bottom = static_cast<int>((printer->origin_y + printer->canvas_height) * 0.5);
     const std::vector<int> columns = grid_lines(p, false, left + 2, top + 2, right - 2, bottom - 2);
     const std::vector<int> rows = grid_lines(p, true, left + 2, top + 2, right - 2, bottom - 2);
     ASSERT_GE(columns.size(), 3u);
@@ -119,7 +121,8 @@ TEST_F(PrintTest, APdfPageRenderedBackShowsThePrintedPicture) {
     draw_printed_page(*printer, file.page());
     ASSERT_TRUE(file.end_document(printer->surface));
     const std::string png = (folder / "page").string();
-    ASSERT_EQ(std::system(("pdftoppm -r 300 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("pdftoppm -r 300 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'").c_str()),
+              0);
     const QImage page((png + ".png").c_str());
     ASSERT_EQ(page.width(), 2550);
     ASSERT_EQ(page.height(), 3300);

@@ -106,7 +106,8 @@ TEST_F(OutputProgramTest, AnEquationPrintedOnAPdfPage) {
     ASSERT_TRUE(std::filesystem::exists(pdf));
     if (std::system("command -v pdftoppm > /dev/null") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
     const std::string png = pdf + ".render";
-    ASSERT_EQ(std::system(("pdftoppm -r 100 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'").c_str()),
+              0);
     const QImage page((png + ".png").c_str());
     ASSERT_FALSE(page.isNull());
     // The solution points as squares of 3 dots at 300 dots per inch, red on the white plot.

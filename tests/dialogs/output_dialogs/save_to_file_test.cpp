@@ -60,7 +60,8 @@ TEST_F(SaveToFileTest, OpensOnTheScreenAsItIsAndOffersEachSourcesSizes) {
                 EXPECT_FALSE(w.visible(progress));
                 const GraphView& view = g_screen_view;
                 const std::int64_t screen_bytes = shown_estimate(w);
-                EXPECT_EQ(screen_bytes, bmp_layout(pixel_int(view.client_width), pixel_int(view.client_height), 24).file_size);
+                EXPECT_EQ(screen_bytes,
+                          bmp_layout(pixel_int(view.client_width), pixel_int(view.client_height), 24).file_size);
                 EXPECT_EQ(w.text(estimate), std::to_string(screen_bytes) + " Bytes");
 
                 w.click(document);
@@ -72,11 +73,13 @@ TEST_F(SaveToFileTest, OpensOnTheScreenAsItIsAndOffersEachSourcesSizes) {
                 w.click(other);
                 EXPECT_TRUE(w.enabled(factors));
                 EXPECT_EQ(shown_estimate(w), bmp_layout(pixel_int(view.base_canvas_width * 0.25 + 130),
-                                                        pixel_int(view.base_canvas_height * 0.25 + 80), 24).file_size);
+                                                        pixel_int(view.base_canvas_height * 0.25 + 80), 24)
+                                                 .file_size);
                 w.pick_item(factors, 2);
                 w.click(eight_bits);
                 EXPECT_EQ(shown_estimate(w), bmp_layout(pixel_int(view.base_canvas_width * 0.75 + 130),
-                                                        pixel_int(view.base_canvas_height * 0.75 + 80), 8).file_size);
+                                                        pixel_int(view.base_canvas_height * 0.75 + 80), 8)
+                                                 .file_size);
                 // Back to the screen: As Is again, no percentages.
                 w.click(current_screen);
                 EXPECT_TRUE(w.checked(as_is));
