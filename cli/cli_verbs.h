@@ -5,8 +5,11 @@
 // CliVerbRegistration, so adding a verb touches only its own file.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 using CliArgs = std::vector<std::string>;  // the arguments after the verb
 using CliVerbFunction = int (*)(const CliArgs& args);
@@ -37,15 +40,24 @@ int cli_fail_box(const char* heading, const FormulaStore& store);
 void cli_box_text(char* text, const std::string& typed);
 
 // ---- the picture verbs' graphs ----
-// The headless application the fonts need (started once, kept to the end); the numbers
-// stay in the C locale.
-void cli_start_application();
+// The headless application the fonts need, for as long as a picture verb runs; the
+// numbers stay in the C locale. Its end frees the views' bitmaps and fonts first.
+class CliApplication {
+public:
+    CliApplication();
+    ~CliApplication();
+    CliApplication(const CliApplication&) = delete;
+    CliApplication& operator=(const CliApplication&) = delete;
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
 // Takes "NAME VALUE" out of args; false when NAME is not there (or has no value).
 bool cli_take_option(CliArgs& args, const char* name, std::string& value);
 // "WxH", each side 1 to 16384.
 bool cli_parse_size(const std::string& text, int& width, int& height);
 // The screen view in a window whose drawable client area is width x height (no toolbar,
-// a screen as wide as that area plus the scroll bar).
+// a screen as wide as that area plus the scroll bar); the verb holds a CliApplication.
 void cli_open_window(int width, int height);
 // The graph of render2d's arguments (without --out), or of solve's arguments with
 // --size, on the screen view as the dialogs leave it: 0, else the verb's status after

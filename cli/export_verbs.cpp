@@ -76,7 +76,6 @@ int print_pdf(PrintRange range, const std::string& path) {
         draw_printed_page(printer, pdf.page());
         printed = pdf.end_document(printer.surface);
     }
-    printer.destroy_surface();
     if (printed) return 0;
     std::fprintf(stderr, kCannotWriteFile, path.c_str());
     std::fputc('\n', stderr);
@@ -85,6 +84,7 @@ int print_pdf(PrintRange range, const std::string& path) {
 
 int verb_export(const CliArgs& arguments) {
     if (arguments.empty()) return cli_usage_error(kUsage);
+    const CliApplication application;
     const std::string kind = arguments[0];
     CliArgs args(arguments.begin() + 1, arguments.end());
     ExportChoice choice;
@@ -112,9 +112,7 @@ int verb_export(const CliArgs& arguments) {
     else return cli_usage_error(kUsage);
     if (status) return status == 2 ? cli_usage_error(kUsage) : status;
 
-    status = to_file ? write_picture(choice, out) : print_pdf(range, pdf);
-    g_screen_view.destroy_surface();
-    return status;
+    return to_file ? write_picture(choice, out) : print_pdf(range, pdf);
 }
 
 const CliVerbRegistration kExport{{"export", kUsage, verb_export}};

@@ -105,17 +105,17 @@ void write_integral_title(FormulaStore& store, CurveData& curves, double a, doub
 
 }  // namespace
 
-// The application object stays until the process ends: destroyed among the exit handlers
-// it would outlive the toolkit's own globals.
-void cli_start_application() {
-    static QGuiApplication* app = nullptr;
-    if (app != nullptr) return;
+CliApplication::CliApplication() {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "quorvane-cli";
     static char* argv[] = {name, nullptr};
-    app = new QGuiApplication(argc, argv);
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+}
+
+CliApplication::~CliApplication() {
+    for (GraphView* view : {&g_screen_view, &g_printer_view, &g_preview_view, &g_bitmap_view}) view->destroy_surface();
 }
 
 bool cli_take_option(CliArgs& args, const char* name, std::string& value) {
@@ -136,7 +136,6 @@ bool cli_parse_size(const std::string& text, int& width, int& height) {
 }
 
 void cli_open_window(int width, int height) {
-    cli_start_application();
     GraphView& view = g_screen_view;
     const int t = view.scroll_bar_thickness;
     view.toolbar_shown = 0;
@@ -221,6 +220,7 @@ int cli_build_two_d_graph(const CliArgs& args) {
 namespace {
 
 int verb_render2d(const CliArgs& arguments) {
+    const CliApplication application;
     CliArgs args = arguments;
     std::string out;
     if (!cli_take_option(args, "--out", out)) return cli_usage_error(kUsage);
@@ -233,7 +233,6 @@ int verb_render2d(const CliArgs& arguments) {
     view.paint_2d(window);
     const bool written = write_bmp_file(out.c_str(), window, 24);
     window.release();
-    view.destroy_surface();
     if (!written) {
         std::fprintf(stderr, "CANNOT WRITE %s\n", out.c_str());
         return 1;
