@@ -20,8 +20,12 @@ extern AtomicFlag g_find_running;
 // sample within tol / 100, or a bisection between two samples that enclose it, polished to
 // tol / 100 (tol = 1e-8 relative from abs(target) >= 1, else 1e-8 absolute). Returns the
 // x values in walk order; stops early (returning what it found) when `running` clears.
+// The bisections are shared out on `threads` threads (0: one per core, see
+// analysis/parallel_rows.h) when there are enough of them; the x values are the same
+// whatever the number of threads.
 std::vector<double> find_x_on_curve(FormulaStore& store, const CurveData& curves, double target,
-                                    const ProgressSink& progress, const AtomicFlag& running = g_find_running);
+                                    const ProgressSink& progress, const AtomicFlag& running = g_find_running,
+                                    int threads = 0);
 
 enum class EquationAxis { y_at_x, x_at_y };
 

@@ -29,8 +29,12 @@ struct EquationSolutions {
 // Solves the equation slot of `store` over the equation range of `curves` on a grid of
 // store.equation_points_x by equation_points_y points to 1e-store.precision_exponent.
 // Returns false when `running` was cleared before the end.
+//
+// The rows are solved on `threads` threads (0: as many as the machine has cores, see
+// analysis/parallel_rows.h), each with its own copy of the equation slot; the solutions,
+// sorted by x and then y, are the same whatever the number of threads.
 bool solve_equation(FormulaStore& store, const CurveData& curves, const ProgressSink& progress,
-                    EquationSolutions& result, const AtomicFlag& running = g_equation_running);
+                    EquationSolutions& result, const AtomicFlag& running = g_equation_running, int threads = 0);
 
 // The solutions become the equation graph: array, count and y extent.
 void install_solutions(CurveData& curves, EquationSolutions&& result);

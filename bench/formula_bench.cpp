@@ -1,36 +1,97 @@
-// Nanoseconds per evaluation of compiled formulas, the inner loop of every curve and grid.
+// Nanoseconds per evaluation of the seven bench formulas, the inner loop of every curve and
+// grid, three ways on the same points: the program's own `evaluate`, muParser and a native
+// C++ expression. bench_main.cpp prints the ratio Quorvane / muParser per formula.
 
 #include <benchmark/benchmark.h>
+#include <muParser.h>
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "formula/formula_store.h"
 
 namespace {
 
-void evaluate_formula(benchmark::State& state, const char* formula) {
+struct BenchFormula {
+    const char* quorvane;  // as typed into the program
+    const char* muparser;  // the same formula in muParser's language
+    double (*native)(double x, double y);
+};
+
+const BenchFormula kSinPlus2Pi{"sin(x)+2*pi", "sin(x)+2*_pi",
+                               [](double x, double) { return std::sin(x) + 2 * std::numbers::pi; }};
+const BenchFormula kQuadratic{"x^2-3*x+1", "x^2-3*x+1", [](double x, double) { return x * x - 3 * x + 1; }};
+const BenchFormula kHalfCircle{"Sqr(1-x^2)", "sqrt(1-x^2)", [](double x, double) { return std::sqrt(1 - x * x); }};
+const BenchFormula kSinc80{"sin(x)/x*80", "sin(x)/x*80", [](double x, double) { return std::sin(x) / x * 80; }};
+const BenchFormula kCircle{"x^2+y^2-1", "x^2+y^2-1", [](double x, double y) { return x * x + y * y - 1; }};
+const BenchFormula kSincXY{"sin(x*y)/(x*y)", "sin(x*y)/(x*y)",
+                           [](double x, double y) { return std::sin(x * y) / (x * y); }};
+const BenchFormula kLongMixed{
+    "(sin(x)^2+cos(x)^2)*log(x^2+1)-atan(x)/3", "(sin(x)^2+cos(x)^2)*log10(x^2+1)-atan(x)/3", [](double x, double) {
+        return (std::sin(x) * std::sin(x) + std::cos(x) * std::cos(x)) * std::log10(x * x + 1) - std::atan(x) / 3;
+    }};
+
+// Every path walks x from 0.1 in steps of 1e-6 with y = 0.7.
+constexpr double kStartX = 0.1, kStepX = 1e-6, kY = 0.7;
+
+void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
     FormulaStore store;
     char text[kMaxTypedLength + 1];
-    std::strcpy(text, formula);
+    std::strcpy(text, formula.quorvane);
     if (!store.validate(text, ValidationMode::equation)) {
         state.SkipWithError(store.validation_message);
         return;
     }
     store.compile(SlotId::equation);
     FormulaSlot& slot = store.slot(SlotId::equation);
-    double x = 0.1;
+    double x = kStartX;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.evaluate(x, &slot, 0.7));
-        x += 1e-6;
+        benchmark::DoNotOptimize(store.evaluate(x, &slot, kY));
+        x += kStepX;
     }
 }
 
-BENCHMARK_CAPTURE(evaluate_formula, sin_plus_2pi, "sin(x)+2*pi");
-BENCHMARK_CAPTURE(evaluate_formula, quadratic, "x^2-3*x+1");
-BENCHMARK_CAPTURE(evaluate_formula, half_circle, "Sqr(1-x^2)");
-BENCHMARK_CAPTURE(evaluate_formula, sinc_80, "sin(x)/x*80");
-BENCHMARK_CAPTURE(evaluate_formula, circle, "x^2+y^2-1");
-BENCHMARK_CAPTURE(evaluate_formula, sinc_xy, "sin(x*y)/(x*y)");
-BENCHMARK_CAPTURE(evaluate_formula, long_mixed, "(sin(x)^2+cos(x)^2)*log(x^2+1)-atan(x)/3");
+void formula_muparser(benchmark::State& state, const BenchFormula& formula) {
+    double x = kStartX, y = kY;
+    mu::Parser parser;
+    try {
+        parser.DefineVar("x", &x);
+        parser.DefineVar("y", &y);
+        parser.SetExpr(formula.muparser);
+        parser.Eval();  // the first evaluation parses; the loop runs the byte code
+    } catch (const mu::Parser::exception_type& e) {
+        state.SkipWithError(e.GetMsg().c_str());
+        return;
+    }
+    x = kStartX;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parser.Eval());
+        x += kStepX;
+    }
+}
+
+void formula_native(benchmark::State& state, const BenchFormula& formula) {
+    double x = kStartX;
+    // Through a pointer, as a compiled formula must be: no inlining into the loop.
+    double (*volatile native)(double, double) = formula.native;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(native(x, kY));
+        x += kStepX;
+    }
+}
+
+#define QUORVANE_FORMULA_BENCH(name, formula)           \
+    BENCHMARK_CAPTURE(formula_quorvane, name, formula); \
+    BENCHMARK_CAPTURE(formula_muparser, name, formula); \
+    BENCHMARK_CAPTURE(formula_native, name, formula)
+
+QUORVANE_FORMULA_BENCH(sin_plus_2pi, kSinPlus2Pi);
+QUORVANE_FORMULA_BENCH(quadratic, kQuadratic);
+QUORVANE_FORMULA_BENCH(half_circle, kHalfCircle);
+QUORVANE_FORMULA_BENCH(sinc_80, kSinc80);
+QUORVANE_FORMULA_BENCH(circle, kCircle);
+QUORVANE_FORMULA_BENCH(sinc_xy, kSincXY);
+QUORVANE_FORMULA_BENCH(long_mixed, kLongMixed);
 
 }  // namespace

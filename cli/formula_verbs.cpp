@@ -185,6 +185,6 @@ const CliVerbRegistration kValidate{{"validate", "validate MODE TEXT", verb_vali
 const CliVerbRegistration kEval{{"eval", "eval MODE TEXT X [Y]", verb_eval}};
 const CliVerbRegistration kNumber{{"number", "number TEXT", verb_number}};
 const CliVerbRegistration kLabel{{"label", "label VALUE AXIS [--pi]", verb_label}};
-const CliVerbRegistration kBatch{{"batch", "batch   (one command a line on standard input; see cli/README.md)", verb_batch}};
+const CliVerbRegistration kBatch{{"batch", "batch   (one command a line on standard input)", verb_batch}};
 
 }  // namespace

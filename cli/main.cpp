@@ -6,6 +6,7 @@
 #include "cli/cli_verbs.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
+#include "packaging/program_identity.h"
 
 std::vector<CliVerb>& cli_verbs() {
     static std::vector<CliVerb> verbs;
@@ -41,18 +42,45 @@ void cli_box_text(char* text, const std::string& typed) {
 
 static void print_help(std::FILE* out) {
     std::fprintf(out, "usage: quorvane-cli VERB ARGS...\n");
+    std::fprintf(out, "       quorvane-cli help [VERB] | --help | --version\n");
     for (const CliVerb& verb : cli_verbs()) std::fprintf(out, "  quorvane-cli %s\n", verb.usage);
+}
+
+static const CliVerb* find_verb(const char* name) {
+    for (const CliVerb& verb : cli_verbs()) {
+        if (std::strcmp(verb.name, name) == 0) return &verb;
+    }
+    return nullptr;
+}
+
+// `help` alone lists every verb; `help VERB` prints that verb's usage.
+static int run_help(int argc, char** argv) {
+    if (argc < 3) {
+        print_help(stdout);
+        return 0;
+    }
+    const CliVerb* verb = find_verb(argv[2]);
+    if (argc > 3 || !verb) {
+        std::fprintf(stderr, "quorvane-cli: unknown verb '%s'\n", argv[2]);
+        print_help(stderr);
+        return 2;
+    }
+    std::printf("usage: quorvane-cli %s\n", verb->usage);
+    return 0;
 }
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
-        print_help(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    if (argc < 2) {
+        print_help(stderr);
+        return 2;
     }
-    for (const CliVerb& verb : cli_verbs()) {
-        if (std::strcmp(verb.name, argv[1]) == 0) return verb.run(CliArgs(argv + 2, argv + argc));
+    if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) return run_help(argc, argv);
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quorvane-cli %s\n", kProgramVersion);
+        return 0;
     }
+    if (const CliVerb* verb = find_verb(argv[1])) return verb->run(CliArgs(argv + 2, argv + argc));
     std::fprintf(stderr, "quorvane-cli: unknown verb '%s'\n", argv[1]);
     print_help(stderr);
     return 2;

@@ -8,6 +8,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
+#include "cli/cli_output.h"
 #include "cli/cli_verbs.h"
 #include "cli/two_d_entry.h"
 #include "formula/formula_store.h"
@@ -63,16 +64,17 @@ bool parse_request(const CliArgs& args, SampleRequest& request) {
 }
 
 void print_points(const std::vector<CurvePoint>& points, int count) {
-    std::string line;
+    CliOutput out;
     for (int i = 0; i < count; ++i) {
         const CurvePoint& p = points[i];
-        line = cli_number(p.x);
-        line += '\t';
-        line += cli_number(p.y);
-        line += '\t';
-        line += std::to_string(p.jump) + '\t' + std::to_string(p.undefined) + '\t' + std::to_string(p.keep) + '\t' +
-                std::to_string(p.extremum) + '\n';
-        std::fputs(line.c_str(), stdout);
+        out.number(p.x);
+        out.character('\t');
+        out.number(p.y);
+        for (int flag : {p.jump, p.undefined, p.keep, p.extremum}) {
+            out.character('\t');
+            out.integer(flag);
+        }
+        out.character('\n');
     }
 }
 

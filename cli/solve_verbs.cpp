@@ -7,6 +7,8 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/equation_solver.h"
+#include "analysis/parallel_rows.h"
+#include "cli/cli_output.h"
 #include "cli/cli_verbs.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -14,7 +16,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N]";
+constexpr const char* kUsage =
+    "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N] [--threads N]";
 
 // The dialog's up-downs offer 100 to 2000 points per axis and exponents 1 to 15.
 constexpr int kLargestPointCount = 2000;
@@ -26,6 +29,7 @@ struct SolveRequest {
     int points_x = 500;
     int points_y = 500;
     int exponent = 5;
+    int threads = 0;  // as many as the machine has cores
 };
 
 bool parse_count(const std::string& text, int largest, int& value) {
@@ -47,6 +51,8 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
             i += 2;
         } else if (option == "--precision" && i + 1 < args.size()) {
             if (!parse_count(args[++i], kLargestExponent, request.exponent)) return false;
+        } else if (option == "--threads" && i + 1 < args.size()) {
+            if (!parse_count(args[++i], kMostRowThreads, request.threads)) return false;
         } else {
             return false;
         }
@@ -82,7 +88,7 @@ int solve(const SolveRequest& request) {
     store.precision_exponent = request.exponent;
     EquationSolutions result;
     AtomicFlag running(1);
-    solve_equation(store, curves, ProgressSink{}, result, running);
+    solve_equation(store, curves, ProgressSink{}, result, running, request.threads);
     install_solutions(curves, std::move(result));
     return 0;
 }
@@ -94,13 +100,12 @@ int verb_solve(const CliArgs& args) {
     const CurveData& curves = g_curves;
     std::printf("count\t%d\t%s\t%s\n", curves.solution_count, cli_number(curves.solution_y_min).c_str(),
                 cli_number(curves.solution_y_max).c_str());
-    std::string line;
+    CliOutput out;
     for (const SolutionPoint& point : curves.solutions) {
-        line = cli_number(point.x);
-        line += '\t';
-        line += cli_number(point.y);
-        line += '\n';
-        std::fputs(line.c_str(), stdout);
+        out.number(point.x);
+        out.character('\t');
+        out.number(point.y);
+        out.character('\n');
     }
     return 0;
 }

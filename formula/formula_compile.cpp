@@ -1,6 +1,7 @@
 // Compilation of validated text: every product, quotient, power and factorial gets a
 // bracket of its own, so precedence becomes plain nesting, and every number and the
 // constants pi and e become the constant marker `k` with its value beside the text.
+// The reduction of that text is then recorded as the slot's program.
 
 #include <cstring>
 
@@ -116,4 +117,5 @@ void extract_constants(FormulaSlot& slot) {
 void FormulaStore::compile(SlotId id) {
     bracket_by_precedence(slot(id));
     extract_constants(slot(id));
+    record_program(slot(id));
 }

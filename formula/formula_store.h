@@ -6,8 +6,9 @@
 //
 // A formula goes through remove_spaces -> validate (formula_validation.cpp) -> compile
 // (formula_compile.cpp) -> evaluate (formula_evaluate.cpp). The compiled text is still a
-// character string; evaluation reduces it bracket by bracket in the slot itself and
-// restores it at the end, so a slot must never be evaluated by two threads at once.
+// character string; compile also records the reduction of that text as a program of steps
+// (formula_program.h), which evaluate runs in the slot's own value array, so a slot must
+// never be evaluated by two threads at once.
 // Code that evaluates on the user-interface thread while a worker owns g_formula works
 // on a copy of the store taken before the worker started.
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 #include "formula/flag.h"
+#include "formula/formula_program.h"
 
 // The longest text a box hands to the validator (boxes hold 70 or 99 characters).
 inline constexpr int kMaxTypedLength = 99;
@@ -32,6 +34,7 @@ struct FormulaSlot {
     char saved_text[kSlotCapacity] = {};  // copy taken at the start of each evaluation
     double constant_values[kSlotCapacity] = {};  // value of the `k` at each position
     double work_values[kSlotCapacity] = {};      // value of the bracket opened at each position
+    FormulaProgram program;  // the recorded reduction of `text`, run by evaluate
 };
 
 enum class SlotId : int { first_function = 0, number = 1, second_function = 2, spare = 3, equation = 4 };
@@ -76,7 +79,8 @@ struct FormulaStore {
     // names the fault and the slots are unchanged. `text` must have room for 100 chars.
     bool validate(char* text, ValidationMode mode, bool prompt_check = false);
 
-    // Brackets by precedence and extracts the constants of a freshly validated slot.
+    // Brackets by precedence and extracts the constants of a freshly validated slot, then
+    // records its program.
     void compile(SlotId id);
 
     // Evaluates a compiled slot at x (and y). Without a slot the current 2D function is
@@ -102,9 +106,17 @@ int insert_char(FormulaSlot& slot, int position, int length, char character);
 void bracket_by_precedence(FormulaSlot& slot);
 void extract_constants(FormulaSlot& slot);
 
+// The bracket reducer itself on the slot's text: the reference the recorded program must
+// agree with bit for bit (the differential test holds them together).
+double reduce_slot_text(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite);
+
 // Evaluates a compiled slot with an explicit log factor and indefinite flag; this is what
-// FormulaStore::evaluate runs, and what works on a private copy of a slot.
-double evaluate_slot(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite);
+// FormulaStore::evaluate runs, and what works on a private copy of a slot. It runs the
+// slot's program, or reduces the text where no program is recorded.
+inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_factor, std::uint8_t& indefinite) {
+    if (slot.program.recorded) return run_program(slot.program, x, y, log_factor, indefinite);
+    return reduce_slot_text(slot, x, y, log_factor, indefinite);
+}
 
 // Use Prompts completion while typing: returns the caret position after a completion
 // (apply `remembered` to the box and put the caret there) or a value below 1 (leave the

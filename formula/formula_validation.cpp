@@ -265,6 +265,7 @@ bool FormulaStore::validate(char* text, ValidationMode mode, bool prompt_check) 
         FormulaSlot& target = slot(slot_of_mode(mode));
         std::memcpy(target.text, text, static_cast<std::size_t>(length) + 1);
         target.length = length;
+        target.program.recorded = false;  // until compile records the new text's program
     }
     return true;
 }

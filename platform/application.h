@@ -13,6 +13,11 @@ void create_application(int& argc, char** argv);
 // The same set-up for an application object made by someone else (test runners).
 void init_platform();
 
+// The program's identity on the desktop: the id of its launcher entry (the desktop
+// matches windows to the entry and its icon by it), its version, and the bitmap resource
+// of the icon that every window, dialog and message box carries unless it sets its own.
+void set_application_identity(const char* application_id, const char* version, int icon);
+
 // Runs the message loop until quit_message_loop; returns its exit code.
 int run_message_loop();
 // Ends the message loop (from its own thread) once the current event has been handled.

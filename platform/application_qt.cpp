@@ -95,6 +95,12 @@ void create_application(int& argc, char** argv) {
     init_platform();
 }
 
+void set_application_identity(const char* application_id, const char* version, int icon) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(application_id));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(version));
+    QApplication::setWindowIcon(load_icon_resource(icon));
+}
+
 int run_message_loop() {
     if (g_quit_requested) {
         g_quit_requested = false;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -41,6 +42,15 @@ QImage load_bitmap_resource(int number, QSize size) {
     QImage image(path);
     if (!image.isNull() && size.isValid() && image.size() != size) image = image.scaled(size);
     return image;
+}
+
+QIcon load_icon_resource(int number) {
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage image = load_bitmap_resource(number, QSize(side, side));
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 QImage load_bitmap(int number, QSize size) { return load_bitmap_resource(number, size); }

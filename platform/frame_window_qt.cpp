@@ -194,8 +194,8 @@ Window* create_frame_window(const FrameWindowSpec& spec) {
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(to_qt(spec.title));
     if (spec.icon != 0) {
-        QImage icon = load_bitmap_resource(spec.icon);
-        if (!icon.isNull()) frame->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        QIcon icon = load_icon_resource(spec.icon);
+        if (!icon.isNull()) frame->setWindowIcon(icon);
     }
     auto* client = new ClientWidget(host, frame);
     frame->setCentralWidget(client);

@@ -24,6 +24,7 @@
 
 #include <utility>
 
+#include "packaging/program_identity.h"
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/window_host_qt.h"
@@ -209,9 +210,19 @@ private:
 
 }  // namespace
 
+std::vector<std::string> help_file_places() {
+    const QString program = QString::fromStdString(program_directory());
+    const QString data = QDir::cleanPath(program + "/" + QString::fromUtf8(kDataDirectoryFromProgram));
+    return {from_qt(program + "/QuorvaneHelp.qch"), from_qt(data + "/QuorvaneHelp.qch")};
+}
+
 std::string help_file_path() {
     if (!file_path().empty()) return file_path();
-    return program_directory() + "/QuorvaneHelp.qch";
+    const std::vector<std::string> places = help_file_places();
+    for (const std::string& place : places) {
+        if (QFileInfo(QString::fromStdString(place)).isReadable()) return place;
+    }
+    return places.front();
 }
 
 void set_help_file_path(std::string path) { file_path() = std::move(path); }

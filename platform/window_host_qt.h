@@ -5,6 +5,7 @@
 // dialogs, menus, the toolbar, hooks). Nothing outside platform/ includes this.
 
 #include <QAction>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -143,6 +144,9 @@ void wire_slider(Window::Host* host, QAbstractSlider* slider, int id);
 // Loads a bitmap resource (resources/bitmaps/<number>_<name>.svg|png|xpm) at its own size
 // or scaled to the given one. Null when there is none.
 QImage load_bitmap_resource(int number, QSize size = QSize());
+// A window icon from a bitmap resource, drawn at every size a title bar or a window list
+// asks for, so none is scaled. Null when there is none.
+QIcon load_icon_resource(int number);
 // The path of a resource file "<folder>/<number>_*" in the program's resources, "" none.
 QString resource_path(const char* folder, int number);
 

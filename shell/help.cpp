@@ -1,5 +1,7 @@
 #include "shell/help.h"
 
+#include <vector>
+
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/network.h"
@@ -16,12 +18,25 @@ std::string help_page_name(int topic, const char* anchor) {
     return page;
 }
 
+namespace {
+
+std::string directory_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string missing_help_file_message() {
+    const std::vector<std::string> places = help_file_places();
+    return "TO VIEW HELP, YOU MUST HAVE <QuorvaneHelp.qch>\n IN THE SAME DIRECTORY AS <quorvane>: " +
+           directory_of(places.at(0)) + "\n OR IN THE DATA DIRECTORY: " + directory_of(places.at(1)) +
+           "\nCLICK 'YES' IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE";
+}
+
 void show_help_page_or_ask(const std::string& page) {
     if (show_help_page(page)) return;
-    BoxResult answer = show_message_box(
-        "TO VIEW HELP, YOU MUST HAVE <QuorvaneHelp.chm>\n IN THE SAME DIRECTORY AS <Quorvane.exe>\n"
-        "CLICK 'YES' IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE",
-        "ERROR", BoxIcon::warning, BoxButtons::yes_no);
+    BoxResult answer = show_message_box(missing_help_file_message(), "ERROR", BoxIcon::warning, BoxButtons::yes_no);
     if (answer == BoxResult::yes) open_web_page();
 }
 

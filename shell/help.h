@@ -13,6 +13,8 @@ std::string help_page_name(int topic, const char* anchor = nullptr);
 void show_help(int topic, const char* anchor = nullptr);
 // The same for a page name made by help_page_name.
 void show_help_page_or_ask(const std::string& page);
+// The question asked then; it names both places the help file is looked for.
+std::string missing_help_file_message();
 
 // Opens the maker's web page in the desktop's browser, after checking the connection.
 void open_web_page();

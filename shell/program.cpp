@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "packaging/program_identity.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/mouse_hook.h"
@@ -64,6 +65,7 @@ void track_tooltips(const MouseHookEvent& e) {
 }
 
 bool start_up() {
+    set_application_identity(kApplicationId, kProgramVersion, kProgramIcon);
     if (!create_main_window()) return false;
     Window& w = *g_main.window;
     GraphView& view = g_screen_view;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,24 @@ TEST_F(FinderFixture, CurveFinderListsEveryCrossingInOrder) {
     // The maxima have no sign change: found only where a sample lies within 1e-10 of 1.
     for (double x : find_x_on_curve(*store, curves, 1, ProgressSink{}, running)) {
         EXPECT_NEAR(std::sin(x), 1, 1e-10);
+    }
+}
+
+TEST_F(FinderFixture, CurveFinderGivesTheSameXOnEveryNumberOfThreads) {
+    // Thousands of crossings, and a curve flat at the target where every other sample is taken.
+    struct Case {
+        const char* formula;
+        double target;
+        std::size_t at_least;
+    };
+    for (const Case& c : {Case{"sin(500*x)", 0.3, 6000}, Case{"Sqr(x^2)-x", 0, 1000}}) {
+        SCOPED_TRACE(c.formula);
+        ASSERT_TRUE(sample(c.formula, -20, 20, 400000));
+        AtomicFlag running(1);
+        const auto one = find_x_on_curve(*store, curves, c.target, ProgressSink{}, running, 1);
+        ASSERT_GE(one.size(), c.at_least);
+        EXPECT_TRUE(std::is_sorted(one.begin(), one.end()));
+        for (int threads : {3, 16}) EXPECT_EQ(find_x_on_curve(*store, curves, c.target, ProgressSink{}, running, threads), one);
     }
 }
 

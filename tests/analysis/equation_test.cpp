@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "analysis/equation_solutions.h"
 #include "analysis/equation_solver.h"
@@ -28,10 +31,10 @@ struct EquationFixture : testing::Test {
         curves.eq_y_end = y1;
     }
 
-    bool solve() {
+    bool solve(int threads = 0) {
         EquationSolutions result;
         AtomicFlag running(1);
-        bool finished = solve_equation(store, curves, ProgressSink{}, result, running);
+        bool finished = solve_equation(store, curves, ProgressSink{}, result, running, threads);
         if (finished) install_solutions(curves, std::move(result));
         return finished;
     }
@@ -73,19 +76,104 @@ TEST_F(EquationFixture, NoSolutionsGiveAnEmptyGraph) {
     EXPECT_EQ(curves.solution_count, 0);
 }
 
-TEST_F(EquationFixture, ClearedRunningFlagStopsTheSolver) {
+TEST_F(EquationFixture, ClearedRunningFlagStopsTheSolverWithinARow) {
+    // One row of the widest grid, then Stop: every thread ends inside its current row.
     set_equation("sin(x*y)-0.5", -20, 20, -20, 20);
     store.equation_points_x = 2000;
     store.equation_points_y = 2000;
     curves.solution_count = -1;
-    AtomicFlag running(1);
+    for (int threads : {1, 8}) {
+        AtomicFlag running(1);
+        EquationSolutions result;
+        struct Stopper {
+            AtomicFlag* running;
+            std::atomic<int> calls{0};
+        } stopper{&running};
+        // The first percent after 0 clears the flag, from the solver's own thread.
+        ProgressSink sink{[](void* context, int percent) {
+                              auto& s = *static_cast<Stopper*>(context);
+                              ++s.calls;
+                              if (percent > 0) *s.running = 0;
+                          },
+                          &stopper};
+        bool finished = true;
+        std::thread worker([&] { finished = solve_equation(store, curves, sink, result, running, threads); });
+        worker.join();
+        EXPECT_FALSE(finished) << threads;
+        EXPECT_LE(stopper.calls.load(), 2 + threads) << threads;  // no thread went on to further rows
+        EXPECT_EQ(curves.solution_count, -1);
+    }
+}
+
+TEST_F(EquationFixture, HorizontalBisectionStartsFromThePreviousColumnsX) {
+    // x is a running sum, so the previous column's x and x - dx differ in the last bits; the
+    // bisection between them starts from the former.
+    set_equation("x^2+y^2-1", -2, 2, -2, 2);
+    store.equation_points_x = store.equation_points_y = 20;
+    ASSERT_TRUE(solve(1));
+    const SolutionPoint* near = nullptr;
+    for (const SolutionPoint& p : curves.solutions) {
+        if (std::fabs(p.x - 0.6) < 1e-4 && std::fabs(p.y - 0.8) < 1e-12) near = &p;
+    }
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->x, 0.60000610351562478);
+}
+
+// The same solutions in the same order whatever the number of threads, on grids whose rows
+// do not divide evenly, with undefined regions, poles and many solutions per row.
+TEST_F(EquationFixture, ThreadsGiveTheSameSolutionsAsOne) {
+    struct Case {
+        const char* formula;
+        double x0, x1, y0, y1;
+        int nx, ny;
+    };
+    const Case cases[] = {
+        {"sin(x*y)-0.5", -20, 20, -20, 20, 700, 900},
+        {"y-1/x", -1, 1, -5, 5, 300, 1100},
+        {"Sqr(x^2+y^2-1)-0.5+ln(y+1)", -2, 2, -2, 2, 500, 700},
+        {"tan(x+y)", -10, 10, -10, 10, 1300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        set_equation(c.formula, c.x0, c.x1, c.y0, c.y1);
+        store.equation_points_x = c.nx;
+        store.equation_points_y = c.ny;
+        ASSERT_TRUE(solve(1));
+        const std::vector<SolutionPoint> one = curves.solutions;
+        const double y_min = curves.solution_y_min, y_max = curves.solution_y_max;
+        ASSERT_GT(one.size(), 500u);
+        for (int threads : {2, 5, 16}) {
+            ASSERT_TRUE(solve(threads));
+            ASSERT_EQ(curves.solutions.size(), one.size()) << threads << " threads";
+            for (std::size_t i = 0; i < one.size(); ++i) {
+                ASSERT_EQ(curves.solutions[i].x, one[i].x) << i << " of " << threads << " threads";
+                ASSERT_EQ(curves.solutions[i].y, one[i].y) << i << " of " << threads << " threads";
+            }
+            EXPECT_EQ(curves.solution_y_min, y_min);
+            EXPECT_EQ(curves.solution_y_max, y_max);
+        }
+    }
+}
+
+TEST_F(EquationFixture, ProgressRisesToTheEndOnEveryThread) {
+    set_equation("sin(x*y)-0.5", -5, 5, -5, 5);
+    store.equation_points_x = store.equation_points_y = 400;
+    struct Seen {
+        std::mutex lock;
+        std::vector<int> percents;
+    } seen;
+    ProgressSink sink{[](void* context, int percent) {
+                          auto& s = *static_cast<Seen*>(context);
+                          std::lock_guard guard(s.lock);
+                          s.percents.push_back(percent);
+                      },
+                      &seen};
     EquationSolutions result;
-    bool finished = true;
-    std::thread worker([&] { finished = solve_equation(store, curves, ProgressSink{}, result, running); });
-    running = 0;
-    worker.join();
-    EXPECT_FALSE(finished);
-    EXPECT_EQ(curves.solution_count, -1);
+    AtomicFlag running(1);
+    ASSERT_TRUE(solve_equation(store, curves, sink, result, running, 8));
+    ASSERT_FALSE(seen.percents.empty());
+    EXPECT_TRUE(std::is_sorted(seen.percents.begin(), seen.percents.end()));
+    EXPECT_EQ(seen.percents.back(), 100);
 }
 
 TEST_F(EquationFixture, SolutionsForAGivenCoordinate) {

@@ -71,9 +71,15 @@ TEST_F(HelpTest, AMissingHelpFileOffersTheDownload) {
     show_help(29, "switch");
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const MessageBoxRequest& question = boxes.boxes()[0];
-    EXPECT_EQ(question.text,
-              "TO VIEW HELP, YOU MUST HAVE <QuorvaneHelp.chm>\n IN THE SAME DIRECTORY AS <Quorvane.exe>\n"
-              "CLICK 'YES' IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE");
+    // Both places the help file is looked for: beside the program, and the data directory
+    // of the tree it is installed in.
+    const std::string program = program_directory();
+    const std::string tree = program.substr(0, program.rfind('/'));
+    EXPECT_EQ(help_file_places(),
+              (std::vector<std::string>{program + "/QuorvaneHelp.qch", tree + "/share/quorvane/QuorvaneHelp.qch"}));
+    EXPECT_EQ(question.text, "TO VIEW HELP, YOU MUST HAVE <QuorvaneHelp.qch>\n IN THE SAME DIRECTORY AS <quorvane>: " +
+                                 program + "\n OR IN THE DATA DIRECTORY: " + tree +
+                                 "/share/quorvane\nCLICK 'YES' IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE");
     EXPECT_EQ(question.caption, "ERROR");
     EXPECT_EQ(question.icon, BoxIcon::warning);
     EXPECT_EQ(question.buttons, BoxButtons::yes_no);

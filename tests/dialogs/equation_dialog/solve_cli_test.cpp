@@ -84,6 +84,8 @@ TEST(SolveCli, PrintsTheSolversPointsSortedByX) {
         {"'sin(x*y)-0.5' -pi pi 0 pi --precision 3 --points 100 100", "sin(x*y)-0.5", -kPi, kPi, 0,
          kPi, 100, 100, 3},
         {"'x^2+y^2+1' -2 2 -2 2", "x^2+y^2+1", -2, 2, -2, 2, 500, 500, 5},  // no solutions
+        {"'sin(x*y)-0.5' -9 9 -9 9 --points 700 900 --threads 3", "sin(x*y)-0.5", -9, 9, -9, 9, 700, 900, 5},
+        {"'sin(x*y)-0.5' -9 9 -9 9 --threads 1 --points 700 900", "sin(x*y)-0.5", -9, 9, -9, 9, 700, 900, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -111,6 +113,7 @@ TEST(SolveCli, WrongTextsGiveTheDialogsMessages) {
         {"x -2 2 -2 2 --points 0 500", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},
         {"x -2 2 -2 2 --points 2001 500", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},
         {"x -2 2 -2 2 --precision 16", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},
+        {"x -2 2 -2 2 --threads 0", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},
         {"x -2 2 -2", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},
     };
     for (const Case& c : cases) {

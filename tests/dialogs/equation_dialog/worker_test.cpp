@@ -111,7 +111,8 @@ TEST_F(EquationDialogTest, StopEndsALargeSolveAndLeavesNoGraph) {
     start();
     show_equation();
     const std::intptr_t result = run(kEquationVariant, [](Window& w) {
-        enter(w, {"-5", "5", "-5", "5", "sin(x*y)-0.5"});
+        // Millions of solutions, a bisection in nearly every cell: long even on every core.
+        enter(w, {"-99", "99", "-99", "99", "sin(x*y*99)-0.5+sin(x)^2*cos(y)^2*atan(x*y)*0.001"});
         w.step_up_down(x_points, 20);
         w.step_up_down(y_points, 20);
         ASSERT_EQ(g_formula.equation_points_x, 2000);
@@ -131,7 +132,7 @@ TEST_F(EquationDialogTest, StopEndsALargeSolveAndLeavesNoGraph) {
         }
         EXPECT_FALSE(w.enabled(stop));
         EXPECT_FALSE(w.visible(progress));
-        EXPECT_EQ(box_texts(w), "-5|5|-5|5|sin(x*y)-0.5|");
+        EXPECT_EQ(box_texts(w), "-99|99|-99|99|sin(x*y*99)-0.5+sin(x)^2*cos(y)^2*atan(x*y)*0.001|");
         EXPECT_EQ(g_curves.solution_count, -1);
         w.click(kCancel);
     });
