@@ -341,11 +341,14 @@ void on_command(Window& w, int command) {
     }
 }
 
-// Keys go the way of their menu items, so a grayed item's key does nothing.
+// Keys go the way of their menu items, so a grayed item's key does nothing. Enter takes
+// the selected row as Select does; Esc closes the window as its close box does.
 void on_key(Window& w, int key, int buttons) {
     if (key == Key::function(3)) menu_choose(w, HistoryCommand::find_next);
     else if (key == Key::del) menu_choose(w, HistoryCommand::delete_item);
     else if (key == 'F' && (buttons & Buttons::control)) menu_choose(w, HistoryCommand::find);
+    else if (key == Key::enter) menu_choose(w, HistoryCommand::select);
+    else if (key == Key::escape) w.destroy();
 }
 
 void show_entry_popup(Window& w) {

@@ -166,9 +166,16 @@ void on_formula_changed(Window& w) {
 }
 
 // The view before a new first function is drawn: no integral, markers, zoom or scrolling
-// of the old one.
+// of the old one, and no equation or 3D graph left beside it (either would keep its mode,
+// its ranges and its menus over the new curve).
 void reset_view_for_new_curve() {
     GraphView& view = g_screen_view;
+    if (view.three_d_graph) {
+        g_main_services.release_three_d_graph();
+        view.three_d_graph = 0;
+    }
+    g_curves.solutions.clear();
+    g_curves.solution_count = -1;
     view.clear_integral_shown();
     g_curves.integral_title[0] = '\0';
     view.mark_xy = view.mark_x = 0;

@@ -44,6 +44,18 @@ enum class ValidationMode { number, function, second_function, equation };
 // The slot that receives the compiled text of a validation mode.
 SlotId slot_of_mode(ValidationMode mode);
 
+// Use Prompts lets the letters of a name typed in full go over what its completion
+// inserted (complete_prompt): the rest of the name and its "(" still to be typed over
+// ("in(" right after "s" became "sin()"), the box position where the next of them would
+// be typed, whether one has been typed over already, and the position of a first letter
+// kept for now because it may also begin a name of its own ("a" in "tan(a"), -1 none.
+struct PromptTypeOver {
+    char rest[4] = {};
+    int at = -1;
+    bool started = false;
+    int kept = -1;
+};
+
 struct FormulaStore {
     FormulaSlot slot_array[5];  // not "slots": Qt keeps that word
 
@@ -63,6 +75,8 @@ struct FormulaStore {
     double border_left = 0, border_right = 0;                  // bracket of the border search
     std::int32_t border_tolerance = 10;  // T, set by the 2D dialog before each run
     std::int32_t keep_interval = 10;     // K, every K-th regular sample is always drawn
+
+    PromptTypeOver type_over;  // the last completion's, for the box being typed in
 
     char validation_message[kMessageCapacity] = {};
     double log_base = 10;
@@ -121,7 +135,9 @@ inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_fa
 // Use Prompts completion while typing: returns the caret position after a completion
 // (apply `remembered` to the box and put the caret there) or a value below 1 (leave the
 // box alone). `remembered` is the caller's copy of the box text as of the last change,
-// with room for 100 characters.
+// with room for 100 characters. The same return asks the box to take back a character
+// typed over a completion: a letter of the completed name or its "(", typed next
+// (store.type_over), or a ")" typed before a ")" that it would leave unpaired.
 int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text,
                     bool prompts_on);
 

@@ -270,6 +270,56 @@ bool FormulaStore::validate(char* text, ValidationMode mode, bool prompt_check) 
     return true;
 }
 
+namespace {
+
+// The box holds `remembered` with `character` typed at `position`.
+bool typed_at(const char* remembered, const char* box_text, int position, char character) {
+    const int length = static_cast<int>(std::strlen(remembered));
+    return position >= 0 && position <= length && std::strncmp(box_text, remembered, position) == 0 &&
+           box_text[position] == character && std::strcmp(box_text + position + 1, remembered + position) == 0;
+}
+
+bool more_closing_than_opening(const char* text) {
+    int depth = 0;
+    for (const char* c = text; *c != '\0'; ++c) depth += *c == '(' ? 1 : *c == ')' ? -1 : 0;
+    return depth < 0;
+}
+
+// A character that may begin a formula's next token after "(": a first letter like
+// this may be meant for a name of its own, not for the completed one.
+bool may_begin_token(char c) { return std::strchr("asctSlpexy(", c) != nullptr || is_digit(c); }
+
+enum class TypeOver { none, typed_over, kept };
+
+void drop_first(char* rest) { std::memmove(rest, rest + 1, std::strlen(rest)); }
+
+// The letters of a name typed in full after its completion go over what it inserted, one
+// by one. Only texts that would not be formulas change: the first letter is typed over
+// at once when nothing can begin with it there ("i" after "sin("); one that could begin
+// a name ("a" after "tan(") is kept until the next letter shows that the name was being
+// typed ("tan(an"), and then both go; a "(" that could open a bracket (after "ln(")
+// stays as typed. After a letter has gone, the rest of the name goes too.
+TypeOver type_over_name(PromptTypeOver& t, char* remembered, const char* box_text, int& caret) {
+    if (t.at < 0 || t.rest[0] == '\0' || !typed_at(remembered, box_text, t.at, t.rest[0])) return TypeOver::none;
+    if (t.kept >= 0) {
+        // The kept letter and this one: both go.
+        std::memmove(remembered + t.kept, remembered + t.kept + 1, std::strlen(remembered + t.kept));
+        t.at = t.kept;
+        t.kept = -1;
+    } else if (!t.started && may_begin_token(t.rest[0])) {
+        if (t.rest[1] == '\0' || t.rest[1] == '(') return TypeOver::none;
+        t.kept = t.at++;
+        drop_first(t.rest);
+        return TypeOver::kept;
+    }
+    caret = t.at;
+    drop_first(t.rest);
+    t.started = true;
+    return TypeOver::typed_over;
+}
+
+}  // namespace
+
 int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text,
                     bool prompts_on) {
     if (std::strcmp(box_text, remembered) == 0) return 0;
@@ -280,14 +330,30 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
         remembered[kMaxTypedLength] = '\0';
     };
     if (box_length != remembered_length + 1 && box_length != 1) {
+        store.type_over = PromptTypeOver{};
         remember_box();
         return 0;
+    }
+
+    if (prompts_on) {
+        int caret = 0;
+        switch (type_over_name(store.type_over, remembered, box_text, caret)) {
+            case TypeOver::typed_over: return caret;  // the box goes back to the remembered text
+            case TypeOver::kept: break;
+            case TypeOver::none: store.type_over = PromptTypeOver{}; break;
+        }
     }
 
     int typed = 0;
     if (box_length != 1) {
         while (typed < box_length && box_text[typed] == remembered[typed]) ++typed;
         if (typed > 0 && box_text[typed] == box_text[typed - 1]) --typed;
+    }
+    // A ")" typed just before a ")" that would be left without its "(" (the one a
+    // completion inserted, as a rule) goes over it.
+    if (prompts_on && box_text[typed] == ')' && box_text[typed + 1] == ')' && more_closing_than_opening(box_text)) {
+        store.type_over = PromptTypeOver{};
+        return typed + 1;
     }
     remember_box();
     if (!prompts_on) return 0;
@@ -316,5 +382,11 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
     std::memcpy(prefix, remembered, static_cast<std::size_t>(prefix_length));
     prefix[prefix_length] = '\0';
     remove_spaces(prefix);
-    return store.validate(prefix, mode, true) ? caret : 0;
+    if (!store.validate(prefix, mode, true)) return 0;
+    // The name's remaining letters and its "(" may still be typed over.
+    PromptTypeOver& t = store.type_over;
+    t = PromptTypeOver{};
+    std::memcpy(t.rest, insertion, static_cast<std::size_t>(insertion_length - 1));
+    t.at = caret;
+    return caret;
 }

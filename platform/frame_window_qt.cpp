@@ -63,6 +63,15 @@ protected:
         QRect area = paint_event->rect();
         QImage& backing = host_->backing;
         if (backing.isNull()) return;
+        const QRegion region = paint_event->region();
+        const bool only_drawn_now =
+            region.subtracted(host_->drawn_now).isEmpty() && !region.intersects(host_->paint_requested);
+        host_->drawn_now -= region;
+        host_->paint_requested -= region;
+        if (only_drawn_now) {
+            QPainter(this).drawImage(area, backing, area);
+            return;
+        }
         QRect erase = host_->erase_pending.intersected(area);
         if (!erase.isEmpty()) {
             QPainter white(&backing);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -14,14 +15,18 @@
 #include <QHelpSearchResultWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "packaging/program_identity.h"
@@ -86,6 +91,8 @@ public:
         QUrl url("qthelp://" + namespace_ + "/doc/" + page);
         browser_->setSource(url);
         sync_contents();
+        stack_over_modal_window();
+        if (!placed_) place_on_screen();
         show();
         raise();
         activateWindow();
@@ -192,6 +199,58 @@ private:
         });
     }
 
+    // A modal dialog or message box blocks every window that is not its own, so help
+    // asked for inside one could be neither raised nor used. The help window becomes a
+    // transient window of the topmost modal window: it is not blocked by it (nor by the
+    // ones below, whose transient that one is) and the window manager keeps it above it.
+    // Without one it is the main window's transient, so that it never goes behind the
+    // maximized main window; when the window it hangs on goes, it hangs on the next.
+    void stack_over_modal_window() {
+        QWindow* over = QGuiApplication::modalWindow();
+        if (!over) over = main_window();
+        winId();  // the native window, to hang the transient parent on
+        QWindow* own = windowHandle();
+        if (!own || own->transientParent() == over) return;
+        // The window manager reads the transient parent when the window is mapped.
+        const bool shown = isVisible();
+        const QPoint at = pos();
+        if (shown) hide();
+        own->setTransientParent(over);
+        if (shown) {
+            move(at);
+            show();
+        }
+        if (over) {
+            QObject::connect(over, &QObject::destroyed, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    if (isVisible()) stack_over_modal_window();
+                });
+            });
+        }
+    }
+
+    // The first frame window made, the main window.
+    static QWindow* main_window() {
+        for (Window* window : open_windows()) {
+            auto* widget = static_cast<QWidget*>(window->native_widget());
+            if (!window->is_dialog() && widget && widget->isWindow()) return widget->windowHandle();
+        }
+        return nullptr;
+    }
+
+    // Fully on the screen's free area, frame included, centred on it.
+    void place_on_screen() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect free = screen->availableGeometry();
+        // Room for a caption and borders of any window manager.
+        const QSize frame(16, 48);
+        resize(std::min(width(), free.width() - frame.width()), std::min(height(), free.height() - frame.height()));
+        move(free.x() + (free.width() - width() - frame.width()) / 2,
+             free.y() + (free.height() - height() - frame.height()) / 2);
+        placed_ = true;
+    }
+
     // The contents pane marks the page shown.
     void sync_contents() {
         QUrl url = browser_->source();
@@ -206,6 +265,7 @@ private:
     HelpBrowser* browser_ = nullptr;
     QWidget* panes_ = nullptr;
     bool ready_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace

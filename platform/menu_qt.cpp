@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QSet>
 #include <QTextStream>
 
 #include <cctype>
@@ -66,6 +67,70 @@ std::vector<MenuLine> read_table(const QString& path) {
         lines.push_back(entry);
     }
     return lines;
+}
+
+// ---- access keys ----
+// Every caption of a menu level shows one letter as its access key (Alt+F opens File,
+// then a letter chooses an item), as the desktop's menus do. The tables keep the plain
+// captions; the keys are chosen in menu order: the first letter of one of the caption's
+// words that no earlier caption of the level took, else any other letter or digit of it.
+// The program reads and sets the plain captions; a caption set later keeps its item's
+// key when it still has that letter.
+
+// The caption without its access-key mark ("&&" stands for a "&" of the text).
+QString plain_caption(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+// The access key of a shown caption, a null QChar when it has none.
+QChar access_key(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The caption with its access key marked: `wanted` when the caption has that letter,
+// else the first free one; the key chosen goes into `taken`.
+QString with_access_key(const QString& caption, QSet<QChar>& taken, QChar wanted = {}) {
+    const qsizetype label_end = caption.contains('\t') ? caption.indexOf('\t') : caption.size();
+    auto free_at = [&](qsizetype i) { return caption[i].isLetterOrNumber() && !taken.contains(caption[i].toLower()); };
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < label_end && chosen < 0 && !wanted.isNull(); ++i) {
+        if (caption[i].toLower() == wanted && free_at(i)) chosen = i;
+    }
+    for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
+        if ((i == 0 || caption[i - 1] == ' ') && free_at(i)) chosen = i;
+    }
+    for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
+        if (free_at(i)) chosen = i;
+    }
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (i == chosen) shown += '&';
+        if (caption[i] == '&') shown += '&';
+        shown += caption[i];
+    }
+    if (chosen >= 0) taken.insert(caption[chosen].toLower());
+    return shown;
+}
+
+// Marks the keys of one menu level and of every popup below it.
+void assign_access_keys(const QList<QAction*>& actions) {
+    QSet<QChar> taken;
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        action->setText(with_access_key(plain_caption(action->text()), taken));
+        if (action->menu()) assign_access_keys(action->menu()->actions());
+    }
 }
 
 QAction* item(const Window& window, int command) {
@@ -155,6 +220,7 @@ bool load_menu_bar(Window& window, int table) {
             host->top_actions.push_back(action);
         }
     }
+    assign_access_keys(bar->actions());
     frame->setMenuBar(bar);
     host->menu_bar = bar;
     return true;
@@ -215,12 +281,21 @@ bool menu_checked(const Window& window, int command) {
 }
 
 void menu_set_caption(Window& window, int command, std::string_view caption) {
-    if (QAction* action = item(window, command)) action->setText(to_qt(caption));
+    QAction* action = item(window, command);
+    if (!action) return;
+    QSet<QChar> taken;
+    QList<QAction*> level;
+    if (auto* menu = qobject_cast<QMenu*>(action->parent())) level = menu->actions();
+    else if (auto* bar = qobject_cast<QMenuBar*>(action->parent())) level = bar->actions();
+    for (QAction* sibling : level) {
+        if (sibling != action && !access_key(sibling->text()).isNull()) taken.insert(access_key(sibling->text()));
+    }
+    action->setText(with_access_key(to_qt(caption), taken, access_key(action->text())));
 }
 
 std::string menu_caption(const Window& window, int command) {
     QAction* action = item(window, command);
-    return action ? from_qt(action->text()) : std::string();
+    return action ? from_qt(plain_caption(action->text())) : std::string();
 }
 
 bool menu_has_item(const Window& window, int command) { return item(window, command) != nullptr; }
@@ -255,7 +330,7 @@ int menu_top_count(const Window& window) { return static_cast<int>(window.host()
 std::string menu_top_caption(const Window& window, int position) {
     auto& actions = window.host()->top_actions;
     if (position < 0 || position >= static_cast<int>(actions.size())) return {};
-    return from_qt(actions[position]->text());
+    return from_qt(plain_caption(actions[position]->text()));
 }
 
 void menu_enable_popup(Window& window, int top_position, int popup_position, bool enabled) {
@@ -331,6 +406,7 @@ int show_popup_menu(Window& window, int table, int popup, int screen_x, int scre
     QMenu menu(host->top.data());
     std::map<int, QAction*> items;
     fill_popup(nullptr, &menu, lines, at, &items);
+    assign_access_keys(menu.actions());
     for (auto& [command, action] : items) {
         for (int gray : grayed) {
             if (gray == command) action->setEnabled(false);

@@ -20,6 +20,14 @@ enum class StartResult {
 // runs on by itself after this program ends.
 StartResult start_program(const std::string& program, const std::vector<std::string>& arguments);
 
+// Starts `program` as start_program does and watches it: when it ends within
+// `watch_seconds` of its start, `ended` is called on the user-interface thread with its
+// exit status (-1 when a signal ended it). A program that runs longer (a browser the
+// opener waits for) is no longer watched; it runs on by itself, also after this program
+// ends. With a test's starter installed, `ended` is not called.
+StartResult start_program_watched(const std::string& program, const std::vector<std::string>& arguments,
+                                  int watch_seconds, std::function<void(int status)> ended);
+
 // The full path of an executable of that name on PATH, "" when there is none. A name with
 // a slash is taken as a path and returned when it is executable.
 std::string find_on_path(std::string_view name);

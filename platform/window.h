@@ -256,7 +256,8 @@ public:
     std::int64_t pixel(int x, int y) const;
     // Draws straight onto the client area outside a paint event (the rubber band of a
     // selection): the surface holds the client's pixels as last painted, and what is drawn
-    // is shown at once. The next paint event draws over it.
+    // is shown without a paint event. The next paint the procedure is asked for (invalidate,
+    // or the window uncovered) draws over it.
     void draw_now(const std::function<void(Surface&)>& draw);
     // Ends a modal dialog with `result` (run_dialog returns it) or destroys a modeless
     // dialog or frame window. Safe to call from the window's own procedure.

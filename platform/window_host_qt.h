@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +61,10 @@ struct Window::Host {
     // The client area's pixels as last painted (frame windows).
     QImage backing;
     QRect erase_pending;
+    // Since the last paint: the parts asked to be repainted (the procedure draws them),
+    // and the parts draw_now drew into the backing (they are only shown).
+    QRegion paint_requested;
+    QRegion drawn_now;
     std::map<int, QImage> canvas_backing;  // the pixels of each canvas control
 
     // Menu bar and accelerators of a frame window.

@@ -62,6 +62,18 @@ T* as(Window::Host* host, int id) {
     return qobject_cast<T*>(host->control(id));
 }
 
+// A progress bar repaints itself at once when its value changes. The drawing moves the
+// main window's bar from inside the window's paint, where a repaint is a paint in a paint
+// (Qt refuses it and the window keeps an old picture): the bar is asked to update later
+// instead, wherever the change comes from.
+template <typename Change>
+void change_bar(QProgressBar* bar, Change change) {
+    const bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    change();
+    bar->setUpdatesEnabled(updates);  // enabling updates again asks for one
+}
+
 QSpinBox* up_down_of_buddy(Window::Host* host, int id) {
     auto found = host->buddies.find(id);
     if (found == host->buddies.end()) return nullptr;
@@ -95,20 +107,8 @@ int buttons_held(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
     return buttons;
 }
 
-namespace {
-
-// Above 0 while a procedure paints: a control changed then must not repaint at once (a
-// progress bar moved by the drawing), or the toolkit would paint inside its own paint.
-int g_painting = 0;
-
-}  // namespace
-
 void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing, const QRect& area, int id) {
     {
-        ++g_painting;
-        struct Done {
-            ~Done() { --g_painting; }
-        } done;
         Surface surface;
         if (surface.begin_device(&backing)) {
             Event paint;
@@ -300,7 +300,14 @@ void Window::show_maximized() {
     if (!host_->top) return;
     Quiet quiet(host_);
     // Without a window manager (a bare X server) maximizing does nothing; the geometry of
-    // the screen's free area gives the same size there.
+    // the screen's free area gives the same size there. A window that is maximized already
+    // keeps its geometry: the free area is the size of its frame, not of its client area,
+    // and with a window manager the client would grow by the frame's caption beyond the
+    // screen's bottom edge.
+    if (host_->top->isMaximized()) {
+        host_->top->show();
+        return;
+    }
     if (QScreen* screen = host_->top->screen()) host_->top->setGeometry(screen->availableGeometry());
     host_->top->showMaximized();
 }
@@ -378,6 +385,7 @@ void Window::set_frame_buttons(bool minimize, bool maximize, bool close) {
 void Window::invalidate(bool erase) {
     if (!host_->client) return;
     if (erase) host_->erase_pending = host_->erase_pending.united(host_->client->rect());
+    host_->paint_requested += host_->client->rect();
     host_->client->update();
 }
 
@@ -385,11 +393,14 @@ void Window::invalidate(const Rect& area, bool erase) {
     if (!host_->client) return;
     QRect r(area.x, area.y, area.width, area.height);
     if (erase) host_->erase_pending = host_->erase_pending.united(r);
+    host_->paint_requested += r;
     host_->client->update(r);
 }
 
 void Window::repaint_now() {
-    if (host_->client) host_->client->repaint();
+    if (!host_->client) return;
+    host_->paint_requested += host_->client->rect();
+    host_->client->repaint();
 }
 
 std::int64_t Window::pixel(int x, int y) const {
@@ -406,6 +417,9 @@ void Window::draw_now(const std::function<void(Surface&)>& draw) {
         draw(surface);
         surface.end_device();
     }
+    // The paint that follows only shows the backing: a paint by the procedure would draw
+    // the picture over what was just drawn.
+    host_->drawn_now += host_->client->rect();
     host_->client->update();
 }
 
@@ -685,7 +699,7 @@ void Window::set_range(int id, int low, int high) {
     Quiet quiet(host_);
     if (auto* up_down = qobject_cast<QSpinBox*>(widget)) up_down->setRange(low, high);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) slider->setRange(low, high);
-    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setRange(low, high);
+    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) change_bar(bar, [&] { bar->setRange(low, high); });
 }
 
 void Window::set_position(int id, int position) {
@@ -693,12 +707,7 @@ void Window::set_position(int id, int position) {
     Quiet quiet(host_);
     if (auto* up_down = qobject_cast<QSpinBox*>(widget)) up_down->setValue(position);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) slider->setValue(position);
-    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
-        // The bar repaints itself at once; inside a paint it waits for the next one.
-        if (g_painting > 0) bar->setUpdatesEnabled(false);
-        bar->setValue(position);
-        if (g_painting > 0) bar->setUpdatesEnabled(true);
-    }
+    else if (auto* bar = qobject_cast<QProgressBar*>(widget)) change_bar(bar, [&] { bar->setValue(position); });
 }
 
 int Window::position(int id) const {

@@ -42,6 +42,23 @@ void show_help_page_or_ask(const std::string& page) {
 
 void show_help(int topic, const char* anchor) { show_help_page_or_ask(help_page_name(topic, anchor)); }
 
+namespace {
+
+// An opener that fails does so at once; one still running after this long has handed the
+// page to a browser.
+constexpr int kOpenerWatchSeconds = 15;
+
+void report_web_page_not_opened() {
+    MessageBoxRequest request;
+    request.text = std::string("UNABLE TO OPEN THE WEB PAGE IN A BROWSER\nPLEASE OPEN <") + kMakerWebPage + "> BY HAND";
+    request.caption = "ERROR";
+    request.icon = BoxIcon::warning;
+    request.owner = g_main.window;
+    show_message_box(request);
+}
+
+}  // namespace
+
 void open_web_page() {
     if (!internet_connection_available()) {
         MessageBoxRequest request;
@@ -54,13 +71,17 @@ void open_web_page() {
     }
     // The desktop's usual opener shows the page in whatever browser the user chose; the
     // others stand in where there is none. The address goes as an argument, never through
-    // a shell.
+    // a shell. An opener that is there but fails (xdg-open without a browser set up ends
+    // with an error at once) is reported with the address, so it can be opened by hand.
     for (const char* opener : kBrowserOpeners) {
         std::vector<std::string> arguments;
         if (std::string(opener) == "gio") arguments.push_back("open");
         arguments.push_back(kMakerWebPage);
-        // Started, or there but failing (which is not reported): either ends the search.
-        if (start_program(opener, arguments) != StartResult::not_found) return;
+        const StartResult result = start_program_watched(opener, arguments, kOpenerWatchSeconds, [](int status) {
+            if (status != 0) report_web_page_not_opened();
+        });
+        if (result == StartResult::failed) report_web_page_not_opened();
+        if (result != StartResult::not_found) return;
     }
     show_message_box("UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
 }

@@ -39,17 +39,19 @@ void append_fixed(std::string& text, double value) {
     text += number;
 }
 
-// The binary search over the solutions sorted by x: the index of a point whose x lies in
-// [x_low, x_high], found between lo and hi, which are never tested themselves; -1 when none.
-int search_column(const SolutionPoint* points, int count, double x_low, double x_high, int& lo, int& hi) {
-    lo = 0;
-    hi = count - 1;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        const double x = points[mid].x;
-        if (x_low <= x && x <= x_high) return mid;
-        if (x_low < x) hi = mid;
-        else lo = mid;
+// The solution drawn into the pointer's pixel: the drawing puts each solution into the
+// pixel its position truncates to. The solutions are sorted by x, so a bisection finds the
+// first that may lie in the pixel's column (a pixel wider on each side, for the rounding
+// of the world-to-pixel mapping), and the walk through the column compares the pixel each
+// one is drawn into with the pointer's. -1 when no solution is drawn there.
+int solution_in_pixel(const GraphView& view, const SolutionPoint* points, int count, int mx, int my) {
+    const double column_low = view.to_world_x(mx - 1 - view.origin_x);
+    const double column_high = view.to_world_x(mx + 2 - view.origin_x);
+    const SolutionPoint* first = std::partition_point(points, points + count,
+                                                      [&](const SolutionPoint& p) { return p.x < column_low; });
+    for (const SolutionPoint* p = first; p < points + count && p->x <= column_high; ++p) {
+        if (pixel_int(view.to_pixel_x(p->x)) != mx) continue;
+        if (pixel_int(pixel_int(view.to_pixel_y(p->y)) * view.y_scale) == my) return static_cast<int>(p - points);
     }
     return -1;
 }
@@ -62,38 +64,15 @@ bool hit_test_equation(const GraphView& view, int mx, int my, const WindowPixelR
         std::clamp<std::int64_t>(g_curves.solution_count, 0, static_cast<std::int64_t>(g_curves.solutions.size())));
     if (count < 1 || !near_equation_colour(view, mx, my, window_pixel)) return view.hit_test_grid(mx, my, text);
 
-    // The world extent of the pointer's pixel.
-    const double x_low = view.to_world_x(mx - view.margin_x - 0.5);
-    const double x_high = view.to_world_x(mx - view.margin_x + 0.5);
-    const double y_top = view.to_world_y(my - view.margin_y - 0.5);
-    const double y_bottom = view.to_world_y(my - view.margin_y + 0.5);
-    const double y_low = std::min(y_top, y_bottom), y_high = std::max(y_top, y_bottom);
-
-    const SolutionPoint* points = g_curves.solutions.data();
-    const bool left_of_all = x_low < points[0].x && x_high < points[0].x;
-    const bool right_of_all = x_low > points[count - 1].x && x_high > points[count - 1].x;
-    if (left_of_all || right_of_all) return view.hit_test_grid(mx, my, text);
-
-    int lo = 0, hi = 0;
-    const int mid = search_column(points, count, x_low, x_high, lo, hi);
-    if (mid >= 0) {
-        auto in_column = [&](int i) { return x_low <= points[i].x && points[i].x <= x_high; };
-        auto in_row = [&](int i) { return y_low <= points[i].y && points[i].y <= y_high; };
-        int found = -1;
-        for (int i = mid; found < 0 && i <= hi && in_column(i); ++i) {
-            if (in_row(i)) found = i;
-        }
-        for (int i = mid - 1; found < 0 && i >= lo && in_column(i); --i) {
-            if (in_row(i)) found = i;
-        }
-        if (found >= 0) {
-            text = g_equation_text;
-            text += " x=";
-            append_fixed(text, points[found].x);
-            text += " y=";
-            append_fixed(text, points[found].y);
-            return true;
-        }
+    const int found = solution_in_pixel(view, g_curves.solutions.data(), count, mx, my);
+    if (found >= 0) {
+        const SolutionPoint& point = g_curves.solutions[found];
+        text = g_equation_text;
+        text += " x=";
+        append_fixed(text, point.x);
+        text += " y=";
+        append_fixed(text, point.y);
+        return true;
     }
     return view.hit_test_grid(mx, my, text);
 }

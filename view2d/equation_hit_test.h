@@ -7,9 +7,9 @@
 // A solution is looked for only where the window shows the equation colour (the colour
 // the paint found at the first equation point drawn, GraphView::equation_colour): at the
 // pointer's pixel or one of its four neighbours. Then a binary search over the solutions,
-// which ascend in x, finds one whose x lies within the pointer's pixel column and walks
-// from there to the first whose y lies within its row. The search never tests the two
-// ends of the array themselves, so a graph of two solution points never names one.
+// which ascend in x, finds the pointer's pixel column, and the first solution of the
+// column that the paint draws into the pointer's pixel is named: every drawn solution
+// pixel has its tooltip.
 
 #include <functional>
 #include <string>

@@ -41,8 +41,12 @@ struct Outcome {
     std::uint8_t indefinite;
 };
 
+// The same bits, but any two NaNs agree: the compiler keeps no NaN's sign through its
+// arithmetic (a sanitizer build turned one path's nan into -nan), and no caller reads it.
 bool same(const Outcome& a, const Outcome& b) {
-    return std::memcmp(&a.value, &b.value, sizeof a.value) == 0 && a.indefinite == b.indefinite;
+    bool same_value = std::memcmp(&a.value, &b.value, sizeof a.value) == 0 ||
+                      (std::isnan(a.value) && std::isnan(b.value));
+    return same_value && a.indefinite == b.indefinite;
 }
 
 // Evaluates a compiled slot both ways.

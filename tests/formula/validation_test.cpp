@@ -251,4 +251,52 @@ TEST(CompletePrompt, UsesTheCallersModeForTheCheck) {
     EXPECT_EQ(complete_prompt(store, ValidationMode::function, remembered, "y*s", true), 0);
 }
 
+// The keys typed one by one at the caret of a box with Use Prompts on, as the entry
+// dialogs apply the completion: the box text after the last key.
+std::string typed_with_prompts(const char* keys, ValidationMode mode = ValidationMode::function) {
+    FormulaStore store;
+    char remembered[kMaxTypedLength + 1] = "";
+    std::string box;
+    std::size_t caret = 0;
+    for (const char* key = keys; *key != '\0'; ++key) {
+        box.insert(caret++, 1, *key);
+        const int completed = complete_prompt(store, mode, remembered, box.c_str(), true);
+        if (completed < 1) continue;
+        box = remembered;
+        caret = static_cast<std::size_t>(completed);
+        complete_prompt(store, mode, remembered, box.c_str(), true);  // the change the dialog's own set makes
+    }
+    return box;
+}
+
+// A formula typed in full and one typed the completion's way give the same text; the
+// letters of a completed name, its "(" and a closing ")" go over what the completion
+// inserted. Where the typed text is a formula as it stands, it stays.
+TEST(CompletePrompt, NamesTypedInFullGoOverTheirCompletion) {
+    struct Case {
+        const char* keys;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"sin(x)/x*80", "sin(x)/x*80"},
+        {"sx)/x*80", "sin(x)/x*80"},  // the completion's way, stepping over its ")"
+        {"sx", "sin(x)"},
+        {"cos(x)+tan(x)", "cos(x)+tan(x)"},
+        {"Sqr(x^2+1)", "Sqr(x^2+1)"},
+        {"log(x)*asin(x)*acos(x)*atan(x)", "log(x)*asin(x)*acos(x)*atan(x)"},
+        {"sin(cos(x))", "sin(cos(x))"},
+        {"scx", "sin(cos(x))"},
+        {"tasx", "tan(asin(x))"},  // "a" after "tan(" began a name of its own
+        {"tan(asin(x))", "tan(asin(x))"},
+        {"(sx))*2", "(sin(x))*2"},
+        {"ln(x)", "ln((x))"},  // "ln((x))" is a formula: the "(" typed after "ln(" stays
+        {"s(x))", "sin((x))"},  // so is "sin((x))"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(typed_with_prompts(c.keys), c.box);
+    }
+    EXPECT_EQ(typed_with_prompts("x*sin(y)", ValidationMode::equation), "x*sin(y)");
+}
+
 }  // namespace

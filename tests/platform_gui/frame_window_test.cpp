@@ -1,6 +1,11 @@
 // Frame windows: the menu bar, accelerators and toolbar from tables, painting into the
 // client area and reading its pixels back, created controls and scroll bars.
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -95,6 +100,47 @@ TEST(FrameWindowTest, MenuItemsByCommandAndTopLevelEntriesByPosition) {
     EXPECT_EQ(accelerator_command(*w, "F1"), 40109);
     EXPECT_FALSE(press_accelerator(*w, "F3"));
     EXPECT_EQ(recorder.commands, (std::vector<int>{40009, 40114, 40113}));
+    w->destroy();
+    process_events();
+}
+
+// The captions as the menus show them, each level in order, popups after their entry.
+void shown_captions(const QList<QAction*>& actions, std::vector<std::string>& out) {
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        out.push_back(action->text().toStdString());
+        if (action->menu()) shown_captions(action->menu()->actions(), out);
+    }
+}
+
+TEST(FrameWindowTest, EveryMenuCaptionHasAnAccessKeyOfItsOwn) {
+    Recorder recorder;
+    Window* w = make_frame(recorder);
+    ASSERT_NE(w, nullptr);
+    auto* frame = static_cast<QMainWindow*>(w->native_widget());
+    std::vector<std::string> shown;
+    shown_captions(frame->menuBar()->actions(), shown);
+    // Word initials first, each letter once on a level; the program still reads plain captions.
+    EXPECT_EQ(shown, (std::vector<std::string>{"&File", "&Two D Graph", "&Exit", "&Zoom", "&Zoom In", "&X axis",
+                                               "&Restore", "&ThreeD Rotation", "&Context", "&Stretch",
+                                               "&Copy To Clipboard"}));
+    EXPECT_EQ(menu_caption(*w, 40009), "Two D Graph");
+    EXPECT_EQ(menu_top_caption(*w, 0), "File");
+
+    // A new caption keeps the item's key when it has that letter, else takes a free one.
+    menu_set_caption(*w, 40009, "Draw The Grid");
+    EXPECT_EQ(frame->menuBar()->actions()[0]->menu()->actions()[0]->text().toStdString(), "Draw &The Grid");
+    menu_set_caption(*w, 40009, "Erase Grid");
+    EXPECT_EQ(frame->menuBar()->actions()[0]->menu()->actions()[0]->text().toStdString(), "Erase &Grid");
+    EXPECT_EQ(menu_caption(*w, 40009), "Erase Grid");
+
+    // Alt and the key open the entry.
+    w->show_window(true);
+    w->bring_to_front();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), frame->menuBar()->actions()[0]->menu());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     w->destroy();
     process_events();
 }

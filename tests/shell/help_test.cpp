@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/network.h"
@@ -124,6 +130,42 @@ TEST_F(HelpTest, TheWebPageHasThreeOutcomes) {
     EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
 }
 
+// The desktop's opener itself, run for real: one that ends with an error (xdg-open with
+// no browser set up) is reported with the address; one that succeeds is not.
+TEST_F(HelpTest, AnOpenerThatFailsIsReportedWithTheAddress) {
+    set_program_starter({});
+    const std::filesystem::path bin =
+        std::filesystem::temp_directory_path() / ("quorvane_opener_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bin);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    for (int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        {
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\n: > \"$0.ran\"\nexit " << status << "\n";
+        }
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        std::filesystem::remove(bin / "xdg-open.ran");
+        boxes.clear();
+        open_web_page();
+        for (int waited = 0; waited < 5000 && !std::filesystem::exists(bin / "xdg-open.ran"); waited += 10)
+            process_events(10);
+        for (int waited = 0; waited < 300 && boxes.boxes().empty(); waited += 10) process_events(10);
+        if (status == 0) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  std::string("UNABLE TO OPEN THE WEB PAGE IN A BROWSER\nPLEASE OPEN <") + kMakerWebPage + "> BY HAND");
+        EXPECT_EQ(boxes.boxes()[0].caption, "ERROR");
+        EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
+    }
+    setenv("PATH", old_path.c_str(), 1);
+    std::filesystem::remove_all(bin);
+}
+
 TEST_F(HelpTest, TheCalculatorIsTheFirstOneFound) {
     installed = {"galculator", "xcalc"};
     start_calculator();
@@ -152,7 +194,8 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     ASSERT_TRUE(show_help_page("file16.htm"));
     EXPECT_TRUE(help_window_open());
     EXPECT_EQ(help_window_page(), "file16.htm");
-    const int topics[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    const int topics[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 14, 15, 16,
+                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
     for (int topic : topics) {
         SCOPED_TRACE(topic);
         ASSERT_TRUE(show_help_page(help_page_name(topic)));

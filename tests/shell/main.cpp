@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/paint_warnings.h"
+
 #include "platform/application.h"
 #include "shell/guard.h"
 
@@ -29,5 +31,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     init_platform();
     ::testing::InitGoogleTest(&argc, argv);
+    fail_tests_on_paint_warnings();
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/paint_warnings.h"
+
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
@@ -28,5 +30,6 @@ int main(int argc, char** argv) {
     if (!config.isEmpty()) QFile::remove(config);  // read by the platform's start
     init_platform();
     ::testing::InitGoogleTest(&argc, argv);
+    fail_tests_on_paint_warnings();
     return RUN_ALL_TESTS();
 }

@@ -19,10 +19,11 @@ std::string fixed(double value) {
     return text;
 }
 
-// A pixel of the window, and a solution drawn into it (a quarter pixel right of and below
-// its top-left corner, so it lies inside the pointer's pixel there).
+// A pixel of the window, and where in it a solution lies (fractions of the pixel from its
+// top-left corner; the paint draws a solution into the pixel its position truncates to).
 struct Pixel {
     int x, y;
+    double dx = 0.25, dy = 0.25;
 };
 
 class EquationTooltipTest : public ViewTest {
@@ -38,7 +39,7 @@ protected:
     }
 
     SolutionPoint point_in(Pixel p) const {
-        return {view->to_world_x(p.x + 0.25 - view->origin_x), view->to_world_y(p.y + 0.25 - view->origin_y)};
+        return {view->to_world_x(p.x + p.dx - view->origin_x), view->to_world_y(p.y + p.dy - view->origin_y)};
     }
 
     // The solutions, in the order given (ascending x), drawn as the paint draws them.
@@ -61,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(EquationTooltipTest, TheSearchFindsThePointOfThePointersPixelButNeverTheEnds) {
+TEST_F(EquationTooltipTest, TheSearchFindsThePointOfThePointersPixel) {
     const Pixel first{300, 300}, last{900, 300};
     const Pixel low{600, 290}, middle{600, 300}, high{600, 310};  // one column, three rows
     show({first, low, middle, high, last});
@@ -76,10 +77,11 @@ TEST_F(EquationTooltipTest, TheSearchFindsThePointOfThePointersPixelButNeverTheE
         {middle, named(middle)},
         {high, named(high)},  // above the middle of the array
         {low, named(low)},    // below it
-        {first, "(nothing)"},  // the ends of the array are never tested
-        {last, "(nothing)"},
+        {first, named(first)},  // the ends of the array
+        {last, named(last)},
         {{600, 305}, "(nothing)"},  // the points' column, but a white pixel
         {{599, 300}, "(nothing)"},  // next to a point: its colour is near, its x is not
+        {{600, 301}, "(nothing)"},  // below one: the same
         {{700, 500}, "(nothing)"},
     };
     for (const Case& c : cases) {
@@ -88,12 +90,25 @@ TEST_F(EquationTooltipTest, TheSearchFindsThePointOfThePointersPixelButNeverTheE
     }
 }
 
-TEST_F(EquationTooltipTest, TwoSolutionPointsAreNeverNamed) {
-    const Pixel a{400, 400}, b{800, 200};
+// Wherever in its pixel a solution lies, pointing at the pixel it is drawn into names it,
+// also when the graph has only two points.
+TEST_F(EquationTooltipTest, EveryDrawnSolutionPixelNamesItsPoint) {
+    std::vector<Pixel> pixels;
+    const double fractions[] = {0.05, 0.3, 0.5, 0.7, 0.95};
+    int x = 250;
+    for (double dx : fractions)
+        for (double dy : fractions) pixels.push_back({x += 7, 200 + (x * 13) % 400, dx, dy});
+    show(pixels);
+    for (const Pixel& p : pixels) {
+        SCOPED_TRACE(std::to_string(p.x) + "+" + std::to_string(p.dx) + "," + std::to_string(p.y) + "+" +
+                     std::to_string(p.dy));
+        ASSERT_EQ(at(p.x, p.y), kEquationColour);
+        EXPECT_EQ(hit(p), named(p));
+    }
+    const Pixel a{400, 400, 0.8, 0.6}, b{800, 200, 0.6, 0.9};
     show({a, b});
-    EXPECT_EQ(at(a.x, a.y), kEquationColour);
-    EXPECT_EQ(hit(a), "(nothing)");
-    EXPECT_EQ(hit(b), "(nothing)");
+    EXPECT_EQ(hit(a), named(a));
+    EXPECT_EQ(hit(b), named(b));
 }
 
 TEST_F(EquationTooltipTest, WithoutAPointThePointerFindsTheGrid) {
@@ -110,12 +125,12 @@ TEST_F(EquationTooltipTest, WithoutAPointThePointerFindsTheGrid) {
     }
 }
 
-TEST_F(EquationTooltipTest, EveryInteriorPointOfALongArrayIsFound) {
-    // Points in many columns: the search narrows down to each interior one.
+TEST_F(EquationTooltipTest, EveryPointOfALongArrayIsFound) {
+    // Points in many columns: the search narrows down to each one.
     std::vector<Pixel> pixels;
     for (int x = 200; x < 1000; x += 3) pixels.push_back({x, 100 + (x * 7) % 500});
     show(pixels);
-    for (std::size_t i = 1; i + 1 < pixels.size(); i += 17) {
+    for (std::size_t i = 0; i < pixels.size(); i += 17) {
         SCOPED_TRACE(i);
         EXPECT_EQ(hit(pixels[i]), named(pixels[i]));
     }

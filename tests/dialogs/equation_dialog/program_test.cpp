@@ -8,6 +8,7 @@
 #include "analysis/curve_data.h"
 #include "dialog_fixture.h"
 #include "dialogs/equation_solutions_dialog.h"
+#include "dialogs/two_d_graph_dialog.h"
 #include "formula/c_format.h"
 #include "platform/menu.h"
 #include "platform/toolbar.h"
@@ -109,6 +110,47 @@ TEST_F(EquationDialogTest, TheEquationButtonDrawsTheCircleOfItsEquation) {
     EXPECT_NEAR(first, -1, 1e-5);
     EXPECT_NEAR(second, 1, 1e-5);
     solutions->click(kCancel);
+}
+
+// A 2D function after an equation graph, with solutions or without, replaces it entirely:
+// its range, its title, the 2D mode and the 2D menus.
+TEST_F(EquationDialogTest, AFunctionAfterAnEquationLeavesTheEquationMode) {
+    start();
+    Window& main = *g_main.window;
+    for (const char* equation : {"x^2+y^2-1", "x^2+y^2+1"}) {
+        SCOPED_TRACE(equation);
+        leave_title_page();
+        run(kEquationVariant, [&](Window& w) {
+            enter(w, {"-2", "2", "-2", "2", equation});
+            w.click(kOk);
+            EXPECT_TRUE(wait_for_worker());
+        });
+        ASSERT_EQ(current_mode(), Mode::equation);
+
+        set_dialog_driver([](Window& w) {
+            if (w.template_number() != kTwoDGraphDialog) return;
+            w.set_text(TwoDControl::x_begin, "0");
+            w.set_text(TwoDControl::x_end, "2*pi");
+            w.set_text(TwoDControl::formula, "cos(x)");
+            w.click(kOk);
+            for (int i = 0; i < 3000 && w.window_visible(); ++i) process_events(10);
+        });
+        on_command(Command::two_d_graph);
+        set_dialog_driver({});
+        process_events(20);
+
+        EXPECT_EQ(current_mode(), Mode::two_d);
+        EXPECT_EQ(g_curves.x_begin, 0);
+        EXPECT_DOUBLE_EQ(g_curves.x_end, 2 * 3.14159265358979323846);
+        char title[200];
+        g_screen_view.title_text(title, sizeof title);
+        EXPECT_STREQ(title, "y = cos(x)");
+        EXPECT_TRUE(menu_checked(main, Command::two_d_graph));
+        EXPECT_FALSE(menu_checked(main, Command::equation));
+        EXPECT_TRUE(menu_enabled(main, Command::add_function));
+        EXPECT_TRUE(toolbar_enabled(main, Command::add_function));
+        on_command(Command::return_to_title);
+    }
 }
 
 }  // namespace

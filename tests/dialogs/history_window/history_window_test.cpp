@@ -145,7 +145,7 @@ TEST_F(HistoryWindowTest, TakesTheMouseWhileTheRequestingDialogRunsModally) {
 }
 
 TEST_F(HistoryWindowTest, SelectHandsTheEntryToTheDialogAndCloses) {
-    enum class How { menu, double_click, popup };
+    enum class How { menu, double_click, popup, enter };
     struct Case {
         How how;
         EntryKind mode;
@@ -158,6 +158,7 @@ TEST_F(HistoryWindowTest, SelectHandsTheEntryToTheDialogAndCloses) {
         {How::double_click, EntryKind::three_d, false, 1, {"-2", "2", "-2", "2", "x*y"}},
         {How::popup, EntryKind::equation, false, 0, {"-3", "3", "-3", "3", "x^2+y^2-4"}},
         {How::menu, EntryKind::two_d, true, 2, {"", "", "", "", "x^3"}},  // the formula only
+        {How::enter, EntryKind::two_d, false, 0, {"-10", "10", "", "", "sin(x)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.how) * 10 + static_cast<int>(c.mode));
@@ -173,6 +174,7 @@ TEST_F(HistoryWindowTest, SelectHandsTheEntryToTheDialogAndCloses) {
                 set_popup_menu_responder([](int, int, const std::vector<int>&) { return Cmd::select; });
                 QTest::mouseClick(list_widget(w)->viewport(), Qt::RightButton, {}, row_centre(w, c.row));
                 break;
+            case How::enter: QTest::keyClick(list_widget(w), Qt::Key_Return); break;
         }
         process_events(5);
         EXPECT_FALSE(history_window_open());
@@ -414,6 +416,15 @@ TEST_F(HistoryWindowTest, KeysInTheListReachTheirCommands) {
     EXPECT_EQ(column(w), (std::vector<std::string>{"x^2", "x^3"}));
     QTest::keyClick(list, Qt::Key_Delete);  // no row is selected now
     EXPECT_EQ(w.row_count(kHistoryListView), 2);
+
+    // Enter without a selected row takes nothing; Esc closes the window and hands nothing over.
+    messages.clear();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(history_window_open());
+    QTest::keyClick(list, Qt::Key_Escape);
+    process_events(5);
+    EXPECT_FALSE(history_window_open());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(HistoryWindowTest, ADialogThatGoesWithoutClosingTheWindowTakesItAlong) {

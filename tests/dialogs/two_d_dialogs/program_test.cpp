@@ -87,4 +87,34 @@ TEST_F(EntryDialogTest, SineFromTheTitlePageThroughZoomGridAndIntegral) {
     EXPECT_TRUE(menu_enabled(main, Command::erase_integral));
 }
 
+// The window's repaint after a dialog closes over a graph draws the curves while the
+// progress bar follows them. A paint inside that paint (the bar repainting itself at
+// once) makes Qt warn, which fails the test (tests/support/paint_warnings.h), and leaves
+// the window with the picture before it.
+TEST_F(EntryDialogTest, DialogsClosingOverAGraphLeaveTheNewPictureInTheWindow) {
+    drive({{kTwoDGraphDialog, [](Window& w) {
+                w.set_text(TwoDControl::x_begin, "-10");
+                w.set_text(TwoDControl::x_end, "10");
+                w.set_text(TwoDControl::formula, "sin(x)/x*80");
+                w.set_position(TwoDControl::points, 4);
+                w.click(kOk);
+                ASSERT_TRUE(wait_until([&] { return !w.window_visible(); }));
+            }},
+           {kMathDialog, [](Window& w) { w.click(kCancel); }}});
+    Window& main = *g_main.window;
+    const GraphView& view = g_screen_view;
+    for (int command : {Command::two_d_graph, Command::math_dialog}) {
+        on_command(command);
+        process_events(50);
+        // The curve at x = 1.
+        const int px = pixel_int(view.to_pixel_x(1));
+        const int py = pixel_int(view.to_pixel_y(std::sin(1.0) * 80)) + view.toolbar_height;
+        bool blue_near = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) blue_near |= main.pixel(px + dx, py + dy) == kFunctionColour;
+        EXPECT_TRUE(blue_near) << command;
+    }
+    set_dialog_driver({});
+}
+
 }  // namespace
