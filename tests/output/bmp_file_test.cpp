@@ -1,5 +1,7 @@
 // The BMP encoder: sizes, headers and rows of 24- and 8-bit files, read back.
 
+#include "output/bmp_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "output/bmp_file.h"
 #include "platform/surface.h"
 
 namespace {
@@ -93,8 +94,8 @@ TEST(BmpFile, TwentyFourBitRowsAreBottomFirstBlueGreenRedPadded) {
     ASSERT_EQ(file.size(), 54u + 2 * 12);
     EXPECT_EQ(get32(file, 2), file.size());
     const std::vector<std::uint8_t> rows(file.begin() + 54, file.end());
-    EXPECT_EQ(rows, (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 230, 230, 230, 0, 0, 0,  // bottom row
-                                               0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{255, 255, 255, 0, 0,   0, 230, 230, 230, 0, 0, 0,  // bottom row
+                                               0,   0,   255, 0, 255, 0, 255, 0,   0,   0, 0, 0}));
 }
 
 TEST(BmpFile, EightBitFilesKeepEveryColourOfAPictureOfAtMost256Exactly) {
@@ -108,8 +109,8 @@ TEST(BmpFile, EightBitFilesKeepEveryColourOfAPictureOfAtMost256Exactly) {
     EXPECT_EQ(get32(file, 46), 256u);
     // The six colours in the order the rows met them (bottom row first), then zeros.
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.begin() + 54 + 24),
-              (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 0, 0, 230, 230, 230, 0,
-                                         0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}));
+              (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0,   0, 0, 230, 230, 230, 0,
+                                         0,   0,   255, 0, 0, 255, 0, 0, 255, 0,   0,   0}));
     EXPECT_TRUE(std::all_of(file.begin() + 54 + 24, file.begin() + 1078, [](std::uint8_t b) { return b == 0; }));
     auto colour_at = [&](int x, int y) {  // y counted from the top, as drawn
         const std::uint8_t index = file[1078 + (1 - y) * 4 + x];

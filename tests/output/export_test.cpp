@@ -90,6 +90,12 @@ TEST_F(OutputTest, BandedFilesHoldExactlyThePictureDrawnInOnePass) {
         } else {
             show_function("sin(x)/x*80", -20, 20);
             screen->refresh_grid(true);
+            // The painted area's polygons and its title line cross the bands too.
+            g_curves.defined_begin = -15;
+            g_curves.defined_end = 15;
+            std::strcpy(g_curves.integral_title, "S(-15, 15) = 123.4");
+            screen->set_integral_shown(1);
+            screen->update_title_font();
             paint();
         }
         screen->selection = {300, 501, 100, 250};
@@ -106,9 +112,13 @@ TEST_F(OutputTest, BandedFilesHoldExactlyThePictureDrawnInOnePass) {
         const Picture written = decode_bmp(file);
         ASSERT_EQ(written.width, expected.width);
         ASSERT_EQ(written.height, expected.height);
-        int differing = 0;
-        for (std::size_t i = 0; i < expected.pixels.size(); ++i) differing += written.pixels[i] != expected.pixels[i];
+        int differing = 0, painted = 0;
+        for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+            differing += written.pixels[i] != expected.pixels[i];
+            painted += written.pixels[i] == kAreaAboveColour;
+        }
         EXPECT_EQ(differing, 0);
+        EXPECT_EQ(painted > 1000, !c.equation);
     }
 }
 

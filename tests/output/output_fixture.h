@@ -123,8 +123,10 @@ protected:
         take_graph();
     }
 
-    // The Equation dialog's OK.
+    // The Equation dialog's OK: the equation graph in place of whatever was shown.
     void show_equation(const char* formula, double x0, double x1, double y0, double y1, int points = 300) {
+        g_curves = CurveData{};
+        screen->set_integral_shown(0);
         char text[kMaxTypedLength + 1];
         std::strcpy(text, formula);
         ASSERT_TRUE(g_formula.validate(text, ValidationMode::equation)) << g_formula.validation_message;
