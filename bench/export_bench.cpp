@@ -1,6 +1,7 @@
 // The banded 24-bit export of a document of about 4000 x 3000 pixels (sin(x)/x*80 with
-// 400000 samples and the grid), with the peak memory the export adds: bounded by its
-// band (480000 pixels), not by the picture.
+// 400000 samples and the grid), with the peak memory the export adds to the resident set:
+// bounded by its band (480000 pixels), not by the picture, for a BMP file; a PNG file
+// gathers the whole picture first.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -76,6 +77,7 @@ void export_document(benchmark::State& state, PictureType type) {
     state.counters["height"] = job.size.height;
     state.counters["peak_added_MB"] = (peak - before) / 1024.0;
     state.counters["picture_MB"] = 4.0 * job.size.width * job.size.height / (1024 * 1024);
+    state.counters["band_MB"] = 4.0 * job.size.width * (kBandPixels / job.size.width) / (1024 * 1024);
     view.destroy_surface();
     g_bitmap_view.destroy_surface();
 }
