@@ -149,7 +149,12 @@ private:
             if (old_left == store_.border_left && old_right == store_.border_right) break;
         }
         double x = looking_for_undefined ? store_.border_left : store_.border_right;
-        if (looking_for_undefined && n_ > 0 && x <= points_[n_ - 1].x) return;  // nothing closer than the last point
+        if (looking_for_undefined && n_ > 0 && x <= points_[n_ - 1].x) {
+            // The last stored point is the last defined one (asin(x) ends right on the
+            // sample at 1): it stands for the border, so the thinned drawing reaches the gap.
+            points_[n_ - 1].keep = 1;
+            return;
+        }
         push(x, f(x));
     }
 

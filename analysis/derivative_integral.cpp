@@ -72,9 +72,11 @@ bool build_derivative_curve(FormulaStore& store, CurveData& curves, const Progre
             d.undefined = 1;
             continue;
         }
+        // A jump point of the function is one of the derivative, with no slope (y 0): the
+        // slope beside a pole means nothing.
+        if (d.jump) continue;
         derivative_at(store, p[i], d);
-        // The slope beside a pole would stretch the range; a jump point keeps it for its line only.
-        if (!d.undefined && !d.jump) {
+        if (!d.undefined) {
             low = std::min(low, d.y);
             high = std::max(high, d.y);
         }

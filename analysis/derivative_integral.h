@@ -20,8 +20,8 @@ void derivative_at(FormulaStore& store, const CurvePoint& point, CurvePoint& out
 // Replaces the derivative array by one record per first-function point but the last, with
 // the derivative's range in derivative_min/max (min > max when nothing is defined). Points
 // where the function or its next point is undefined, or where it exceeds 1e10 in magnitude,
-// are undefined; jump points stay jump points. Runs on the Math dialog's worker: when
-// `running` is cleared it drops the derivative array and returns false.
+// are undefined; jump points stay jump points, with no slope (y 0). Runs on the Math
+// dialog's worker: when `running` is cleared it drops the derivative array and returns false.
 bool build_derivative_curve(FormulaStore& store, CurveData& curves, const ProgressSink& sink,
                             const AtomicFlag& running = g_math_running);
 

@@ -132,8 +132,14 @@ bool interval_integrable(FormulaStore& store, const CurveData& curves, double a,
     if (!function_at(store, a, y) || !function_at(store, b, y)) return false;
     SampleSpan span = sample_span(curves, a, b);
     const int n = curves.function_count;
-    int from = span.first - 1 < 0 ? 0 : span.first - 1;
-    int to = span.last + 1 >= n ? n - 1 : span.last + 1;
+    const CurvePoint* p = curves.function.data();
+    // The samples beside the stretch count only where a limit lies between them and the
+    // stretch: a limit on a sample itself (the defined range starts on its border point,
+    // next to an undefined one) reaches no further.
+    int from = span.first;
+    if (from > 0 && (from >= n || p[from].x > a)) --from;
+    int to = span.last;
+    if (to < n - 1 && (to < 0 || p[to].x < b)) ++to;
     for (int i = from; i <= to; ++i) {
         const CurvePoint& point = curves.function[static_cast<std::size_t>(i)];
         if (point.undefined || point.jump) return false;
@@ -168,6 +174,8 @@ QuickIntegral quick_integral(FormulaStore& store, const CurveData& curves, doubl
     }
     sum += trapezoid(p[e].x, p[e].y, b, fb);
     result.value = sum;
+    result.estimate = estimate;
+    result.absolute = absolute;
     result.estimate_ratio = std::fabs(estimate / absolute);
     result.good_enough = !(result.estimate_ratio > 0.000001);
     return result;

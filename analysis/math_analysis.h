@@ -27,9 +27,14 @@ SampleSpan sample_span(const CurveData& curves, double a, double b);
 // first sample after a to the one just after the last sample before b may be undefined
 // or a jump point.
 bool interval_integrable(FormulaStore& store, const CurveData& curves, double a, double b);
+// The Math dialog's message when the check fails.
+inline constexpr const char* kNotIntegrableMessage =
+    "INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS";
 
 struct QuickIntegral {
     double value = 0;
+    double estimate = 0;        // E, the error estimate
+    double absolute = 0;        // A, the sum of the trapezoids' magnitudes
     double estimate_ratio = 0;  // abs(E / A); not a number when A = 0
     bool good_enough = false;   // ratio <= 1e-6, or not a number
 };

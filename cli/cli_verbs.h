@@ -29,19 +29,28 @@ struct CliVerbRegistration {
 // Shared helpers of the verbs.
 std::string cli_number(double value);  // "%.17g", "inf", "-inf", "nan"
 int cli_usage_error(const char* usage);  // prints the usage line, returns 2
+// A whole decimal number within [low, high], as the count options take it.
+bool cli_parse_count(const std::string& text, int low, int high, int& value);
 
 struct FormulaStore;
+struct BoxRefusal;
 // One of the program's messages on standard error; returns 1, a verb's status for it.
 int cli_fail(const char* message);
 // A box that failed validation: "<heading>\n<validation message>", e.g. the heading
 // "ERROR IN X_BEG EDIT BOX:"; returns 1.
 int cli_fail_box(const char* heading, const FormulaStore& store);
-// The typed text as an edit box holds it (at most 99 characters), spaces removed.
-void cli_box_text(char* text, const std::string& typed);
+// 0 for an accepted reading of range boxes, else its message as cli_fail shows it (1).
+int cli_refusal(const BoxRefusal& refusal);
+
+// A picture size "WxH" of 1 to 16384 pixels a side.
+bool cli_parse_size(const std::string& text, int& width, int& height);
+
+// The headless application the fonts need; the numbers stay in the C locale.
+std::unique_ptr<QGuiApplication> cli_start_application();
 
 // ---- the picture verbs' graphs ----
-// The headless application the fonts need, for as long as a picture verb runs; the
-// numbers stay in the C locale. Its end frees the views' bitmaps and fonts first.
+// cli_start_application's application for as long as a picture verb runs; its end frees
+// the views' bitmaps and fonts first.
 class CliApplication {
 public:
     CliApplication();
@@ -52,10 +61,9 @@ public:
 private:
     std::unique_ptr<QGuiApplication> app_;
 };
+
 // Takes "NAME VALUE" out of args; false when NAME is not there (or has no value).
 bool cli_take_option(CliArgs& args, const char* name, std::string& value);
-// "WxH", each side 1 to 16384.
-bool cli_parse_size(const std::string& text, int& width, int& height);
 // The screen view in a window whose drawable client area is width x height (no toolbar,
 // a screen as wide as that area plus the scroll bar); the verb holds a CliApplication.
 void cli_open_window(int width, int height);

@@ -7,6 +7,7 @@
 
 #include "cli/cli_verbs.h"
 #include "formula/c_format.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 #include "formula/log_base.h"
 #include "formula/number_display.h"
@@ -37,8 +38,7 @@ using Fields = std::vector<std::string>;
 
 std::string run_validate(FormulaStore& store, ValidationMode mode, const std::string& text) {
     char buffer[kMaxTypedLength + 1];
-    cli_box_text(buffer, text);
-    if (!store.validate(buffer, mode)) return invalid(store);
+    if (!take_box_text(store, text, buffer) || !store.validate(buffer, mode)) return invalid(store);
     SlotId id = slot_of_mode(mode);
     store.compile(id);
     return std::string("valid\t") + buffer + "\t" + store.slot(id).text;
@@ -46,8 +46,7 @@ std::string run_validate(FormulaStore& store, ValidationMode mode, const std::st
 
 std::string run_eval(FormulaStore& store, ValidationMode mode, const std::string& text, double x, double y) {
     char buffer[kMaxTypedLength + 1];
-    cli_box_text(buffer, text);
-    if (!store.validate(buffer, mode)) return invalid(store);
+    if (!take_box_text(store, text, buffer) || !store.validate(buffer, mode)) return invalid(store);
     SlotId id = slot_of_mode(mode);
     store.compile(id);
     double value = store.evaluate(x, id, y);
@@ -74,9 +73,11 @@ std::string run_label(const std::string& value_text, const std::string& axis, bo
 
 std::string run_prompt(FormulaStore& store, ValidationMode mode, const std::string& remembered_text,
                        const std::string& box, bool on) {
+    // Both are texts of the formula box, which holds 99 characters (spaces included).
+    const std::size_t most = kMaxTypedLength;
+    if (remembered_text.size() > most || box.size() > most) return "invalid\tINVALID ENTRY";
     char remembered[kMaxTypedLength + 1];
-    std::strncpy(remembered, remembered_text.c_str(), kMaxTypedLength);
-    remembered[kMaxTypedLength] = '\0';
+    std::strcpy(remembered, remembered_text.c_str());
     int caret = complete_prompt(store, mode, remembered, box.c_str(), on);
     return "caret\t" + std::to_string(caret) + "\t" + remembered;
 }
@@ -96,6 +97,8 @@ std::string wrong_fields(const char* expected) { return std::string("error\texpe
 
 // One line of the batch protocol; every line of a run shares `store`.
 std::string run_batch_line(FormulaStore& store, const std::string& line) {
+    // The program's texts end at a NUL; one inside a field would cut it short unseen.
+    if (line.find('\0') != std::string::npos) return "error\ta field holds a NUL byte";
     Fields f = split_tabs(line);
     const std::string& command = f[0];
     if (command == "validate" || command == "eval" || command == "prompt") {

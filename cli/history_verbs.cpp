@@ -63,17 +63,16 @@ int verb_entries_add(const CliArgs& args) {
     EntryHistory history;
     load(history, args);
 
-    // The entry dialogs hand only validated texts, without spaces, to the history; an
-    // entry the reader would refuse would end the next reading and lose what follows it.
-    HistoryEntry entry{without_spaces(args[1]), without_spaces(args[2]), without_spaces(args[3]),
-                       without_spaces(args[4]), without_spaces(args[5]), args[6][0]};
-    if (!check_entry(entry)) {
+    // The history refuses an entry its reading would refuse: it would end the next reading
+    // and lose what follows it.
+    if (history.add_entry(without_spaces(args[1]), without_spaces(args[2]), without_spaces(args[3]),
+                          without_spaces(args[4]), without_spaces(args[5]), args[6][0]) == AddOutcome::unwritable) {
         std::fprintf(stderr, "quorvane-cli: the entry fails the checks of the entries file\n");
         return 1;
     }
-    history.add_entry(entry.x_begin, entry.x_end, entry.y_begin, entry.y_end, entry.formula, entry.group_mark);
-    SaveOutcome outcome = save_entries_file(history, args[0]);
-    if (outcome == SaveOutcome::failed) std::fprintf(stderr, "%s\n", kFileInUseMessage);
+    std::string reason;
+    SaveOutcome outcome = save_entries_file(history, args[0], &reason);
+    if (outcome == SaveOutcome::failed) std::fprintf(stderr, "%s\n", failed_write_message(reason).c_str());
 
     EntryHistory written;
     bool found = load_entries_file(written, args[0], true);

@@ -1,10 +1,12 @@
 // quorvane-cli: the program's formula language, analyses and picture export, headless.
 
+#include <charconv>
 #include <clocale>
 #include <cstring>
 
 #include "cli/cli_verbs.h"
 #include "formula/c_format.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 #include "packaging/program_identity.h"
 
@@ -24,6 +26,12 @@ int cli_usage_error(const char* usage) {
     return 2;
 }
 
+bool cli_parse_count(const std::string& text, int low, int high, int& value) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && value >= low && value <= high;
+}
+
 int cli_fail(const char* message) {
     std::fprintf(stderr, "%s\n", message);
     return 1;
@@ -34,11 +42,7 @@ int cli_fail_box(const char* heading, const FormulaStore& store) {
     return 1;
 }
 
-void cli_box_text(char* text, const std::string& typed) {
-    std::strncpy(text, typed.c_str(), kMaxTypedLength);
-    text[kMaxTypedLength] = '\0';
-    remove_spaces(text);
-}
+int cli_refusal(const BoxRefusal& refusal) { return refusal.accepted() ? 0 : cli_fail(refusal.message.c_str()); }
 
 static void print_help(std::FILE* out) {
     std::fprintf(out, "usage: quorvane-cli VERB ARGS...\n");

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "cli/cli_verbs.h"
 #include "cli/two_d_entry.h"
 #include "formula/c_format.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "output/bmp_file.h"
@@ -30,8 +30,6 @@ namespace {
 constexpr const char* kUsage =
     "render2d FORMULA XBEG XEND --out FILE.bmp [--size WxH] [--points N] [--grid] [--second FORMULA2] "
     "[--derivative] [--integral A B] [--paint-area A B] [--mark-indefinite]";
-
-constexpr int kLargestSampleCount = 400000;
 constexpr int kLargestSide = 16384;
 
 enum class Integral { none, curve, area };
@@ -47,11 +45,26 @@ struct RenderRequest {
     std::string lower, upper;
 };
 
-bool parse_int(const std::string& text, int low, int high, int& value) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && rest == end && value >= low && value <= high;
+}  // namespace
+
+bool cli_parse_size(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return cli_parse_count(text.substr(0, x), 1, kLargestSide, width) &&
+           cli_parse_count(text.substr(x + 1), 1, kLargestSide, height);
 }
+
+std::unique_ptr<QGuiApplication> cli_start_application() {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quorvane-cli";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return app;
+}
+
+namespace {
 
 bool parse_request(const CliArgs& args, RenderRequest& request) {
     if (args.size() < 3) return false;
@@ -64,7 +77,7 @@ bool parse_request(const CliArgs& args, RenderRequest& request) {
         if (option == "--size" && has_value) {
             if (!cli_parse_size(args[++i], request.width, request.height)) return false;
         } else if (option == "--points" && has_value) {
-            if (!parse_int(args[++i], 1, kLargestSampleCount, request.points)) return false;
+            if (!cli_parse_count(args[++i], 1, kLargestSampleCount, request.points)) return false;
         } else if (option == "--second" && has_value) {
             request.second_given = true;
             request.second = args[++i];
@@ -105,14 +118,7 @@ void write_integral_title(FormulaStore& store, CurveData& curves, double a, doub
 
 }  // namespace
 
-CliApplication::CliApplication() {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorvane-cli";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-}
+CliApplication::CliApplication() : app_(cli_start_application()) {}
 
 CliApplication::~CliApplication() {
     for (GraphView* view : {&g_screen_view, &g_printer_view, &g_preview_view, &g_bitmap_view}) view->destroy_surface();
@@ -126,13 +132,6 @@ bool cli_take_option(CliArgs& args, const char* name, std::string& value) {
         return true;
     }
     return false;
-}
-
-bool cli_parse_size(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    return parse_int(text.substr(0, x), 1, kLargestSide, width) &&
-           parse_int(text.substr(x + 1), 1, kLargestSide, height);
 }
 
 void cli_open_window(int width, int height) {
@@ -158,7 +157,7 @@ int cli_build_two_d_graph(const CliArgs& args) {
         return status;
     char second_text[kMaxTypedLength + 1] = {};
     if (request.second_given) {
-        cli_box_text(second_text, request.second);
+        if (!take_box_text(store, request.second, second_text)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
         if (std::strcmp(second_text, g_first_function_text) == 0) return cli_fail("YOU MUST SELECT A DIFFERENT FUNCTION");
         std::strcpy(g_second_function_text, second_text);
         char validated[kMaxTypedLength + 1];
@@ -198,7 +197,7 @@ int cli_build_two_d_graph(const CliArgs& args) {
         if (int status = cli_read_integral_limits(store, request.lower, request.upper, x_begin, x_end, a, b))
             return status;
         if (!interval_integrable(store, curves, a, b))
-            return cli_fail("INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
+            return cli_fail(kNotIntegrableMessage);
         curves.defined_begin = a;
         curves.defined_end = b;
         if (request.integral == Integral::curve) {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kUsage =
     "sample FORMULA XBEG XEND [--points N] [--curve function|derivative|integral] [--integral A B]";
-constexpr int kLargestSampleCount = 400000;
 
 enum class Curve { function, derivative, integral };
 
@@ -30,12 +29,6 @@ struct SampleRequest {
     std::string lower, upper;
 };
 
-bool parse_points(const std::string& text, int& points) {
-    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    points = std::stoi(text);
-    return points >= 1 && points <= kLargestSampleCount;
-}
-
 bool parse_request(const CliArgs& args, SampleRequest& request) {
     if (args.size() < 3) return false;
     request.formula = args[0];
@@ -45,7 +38,7 @@ bool parse_request(const CliArgs& args, SampleRequest& request) {
         const std::string& option = args[i];
         bool has_value = i + 1 < args.size();
         if (option == "--points" && has_value) {
-            if (!parse_points(args[++i], request.points)) return false;
+            if (!cli_parse_count(args[++i], 1, kLargestSampleCount, request.points)) return false;
         } else if (option == "--curve" && has_value) {
             const std::string& name = args[++i];
             if (name == "function") request.curve = Curve::function;
@@ -88,17 +81,7 @@ int verb_sample(const CliArgs& args) {
     char typed[kMaxTypedLength + 1];
     if (int status = cli_read_function_entry(store, request.x_begin, request.x_end, request.formula, x_begin, x_end, typed))
         return status;
-    store.compile(SlotId::first_function);
-
-    g_second_function_flag = 0;
-    curves.x_begin = x_begin;
-    curves.x_end = x_end;
-    allocate_curve_arrays(curves, request.points);
-    store.border_tolerance = 10;
-    store.keep_interval = 10;
-    store.stop = 0;
-    sample_curve(store, curves, ProgressSink{});
-    reset_view_state_after_sampling();
+    cli_sample_function(store, curves, x_begin, x_end, request.points);
 
     const std::vector<CurvePoint>* points = &curves.function;
     int count = curves.function_count;

@@ -10,8 +10,8 @@
 #include "analysis/parallel_rows.h"
 #include "cli/cli_output.h"
 #include "cli/cli_verbs.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
-#include "formula/number_display.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -32,12 +32,6 @@ struct SolveRequest {
     int threads = 0;  // as many as the machine has cores
 };
 
-bool parse_count(const std::string& text, int largest, int& value) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    value = std::stoi(text);
-    return value >= 1 && value <= largest;
-}
-
 bool parse_request(const CliArgs& args, SolveRequest& request) {
     if (args.size() < 5) return false;
     request.formula = args[0];
@@ -45,14 +39,14 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
     for (std::size_t i = 5; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--points" && i + 2 < args.size()) {
-            if (!parse_count(args[i + 1], kLargestPointCount, request.points_x) ||
-                !parse_count(args[i + 2], kLargestPointCount, request.points_y))
+            if (!cli_parse_count(args[i + 1], 1, kLargestPointCount, request.points_x) ||
+                !cli_parse_count(args[i + 2], 1, kLargestPointCount, request.points_y))
                 return false;
             i += 2;
         } else if (option == "--precision" && i + 1 < args.size()) {
-            if (!parse_count(args[++i], kLargestExponent, request.exponent)) return false;
+            if (!cli_parse_count(args[++i], 1, kLargestExponent, request.exponent)) return false;
         } else if (option == "--threads" && i + 1 < args.size()) {
-            if (!parse_count(args[++i], kMostRowThreads, request.threads)) return false;
+            if (!cli_parse_count(args[++i], 1, kMostRowThreads, request.threads)) return false;
         } else {
             return false;
         }
@@ -66,17 +60,12 @@ int solve(const SolveRequest& request) {
     CurveData& curves = g_curves;
 
     // The dialog's checks, in its order: the four boxes, the two ranges, the formula.
-    constexpr const char* kBoxHeadings[4] = {"ERROR IN X_BEG EDIT BOX:", "ERROR IN X_END EDIT BOX:",
-                                             "ERROR IN Y BEG EDIT BOX:", "ERROR IN Y END EDIT BOX:"};
+    const std::string_view texts[4] = {request.ranges[0], request.ranges[1], request.ranges[2], request.ranges[3]};
     double ranges[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!read_number_box(store, request.ranges[i].c_str(), ranges[i])) return cli_fail_box(kBoxHeadings[i], store);
-    }
-    if (ranges[0] >= ranges[1]) return cli_fail("X BEG MUST BE LESS THAN X END");
-    if (ranges[2] >= ranges[3]) return cli_fail("Y BEG MUST BE LESS THAN Y END");
+    if (int status = cli_refusal(read_region(store, texts, ranges))) return status;
     char text[kMaxTypedLength + 1];
-    cli_box_text(text, request.formula);
-    if (!store.validate(text, ValidationMode::equation)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
+    if (!take_box_text(store, request.formula, text) || !store.validate(text, ValidationMode::equation))
+        return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     store.compile(SlotId::equation);
 
     curves.eq_x_begin = ranges[0];

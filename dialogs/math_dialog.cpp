@@ -8,6 +8,7 @@
 #include "dialogs/dialog_progress.h"
 #include "analysis/math_analysis.h"
 #include "analysis/progress.h"
+#include "formula/entry_boxes.h"
 #include "formula/flag.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -228,40 +229,21 @@ void on_precise_integral_ended(Window& w, bool finished) {
     close_with_integral(w);
 }
 
-// Reads a limit box: its value counts only when the user has edited the box since the last
-// sampling; otherwise the limit keeps its full precision (the box shows it rounded).
-bool read_limit(Window& w, int box, const char* error, bool edited, double& limit) {
-    const std::string text = w.text(box);
-    double value = 0;
-    if (!read_number_box(g_formula, text.c_str(), value)) {
-        refuse(w, box, std::string(error) + g_formula.validation_message, true);
-        return false;
-    }
-    if (edited) limit = value;
-    return true;
-}
-
 void on_calculate(Window& w) {
     if (g_dialog.worker != Worker::none) return;
+    // A limit box's value counts only when the user has edited it since the last sampling;
+    // otherwise the limit keeps its full precision (the box shows it rounded).
     double a = g_curves.defined_begin;
     double b = g_curves.defined_end;
-    if (!read_limit(w, lower_limit, "ERROR IN X_BEG EDIT BOX:\n", g_curves.lower_limit_edited, a)) return;
-    if (!(a >= g_curves.x_begin && a <= g_curves.x_end)) {
-        refuse(w, lower_limit, "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION");
-        return;
-    }
-    if (!read_limit(w, upper_limit, "ERROR IN X_END EDIT BOX:\n", g_curves.upper_limit_edited, b)) return;
-    if (!(b >= g_curves.x_begin && b <= g_curves.x_end)) {
-        refuse(w, upper_limit, "X_END IS OUTSIDE THE RANGE OF FUNCTION");
-        return;
-    }
-    if (b <= a) {
-        refuse(w, upper_limit, "X_END MUST BE GREATER THAN X_BEGIN");
+    const std::string lower_text = w.text(lower_limit), upper_text = w.text(upper_limit);
+    const LimitBoxes boxes{lower_text, upper_text, g_curves.lower_limit_edited != 0, g_curves.upper_limit_edited != 0};
+    const BoxRefusal refusal = read_integral_limits(g_formula, boxes, g_curves.x_begin, g_curves.x_end, a, b);
+    if (!refusal.accepted()) {
+        refuse(w, refusal.box == 0 ? lower_limit : upper_limit, refusal.message, refusal.validation);
         return;
     }
     if (!interval_integrable(g_formula, g_curves, a, b)) {
-        refuse(w, lower_limit,
-               "INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS");
+        refuse(w, lower_limit, kNotIntegrableMessage);
         return;
     }
 
@@ -348,6 +330,9 @@ void fill_list(Window& w) {
         format_extreme_value(y_text, sizeof y_text, p.y, g_math_dialog.y_in_pi_units);
         w.add_row(extremes, {x_text, y_text});
     }
+    // The columns start at half the list's width; the untrimmed 15 decimals of a large or
+    // PI-unit value need more, and a cut-off value ends in "...".
+    w.widen_columns(extremes);
     w.enable(show, false);
 }
 

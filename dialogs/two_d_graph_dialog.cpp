@@ -1,6 +1,5 @@
 #include "dialogs/two_d_graph_dialog.h"
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -11,7 +10,7 @@
 #include "dialogs/log_base_dialog.h"
 #include "analysis/progress.h"
 #include "formula/formula_store.h"
-#include "formula/number_display.h"
+#include "formula/entry_boxes.h"
 #include "history/entry_history.h"
 #include "dialogs/history_window.h"
 #include "platform/dialog.h"
@@ -229,17 +228,9 @@ void on_ok(Window& w) {
     const std::string begin_text = w.text(x_begin);
     const std::string end_text = w.text(x_end);
     double x0 = 0, x1 = 0;
-    if (!read_number_box(g_formula, begin_text.c_str(), x0)) {
-        refuse(w, x_begin, std::string("ERROR IN X_BEG EDIT BOX:\n") + g_formula.validation_message);
-        return;
-    }
-    if (!read_number_box(g_formula, end_text.c_str(), x1)) {
-        refuse(w, x_end, std::string("ERROR IN X_END EDIT BOX:\n") + g_formula.validation_message);
-        return;
-    }
-    // A range too wide for a double has no sample step: it is refused like an empty one.
-    if (!(x0 < x1) || !std::isfinite(x1 - x0)) {
-        refuse(w, x_begin, "X_BEG MUST BE LESS THAN X_END");
+    const BoxRefusal refusal = read_function_range(g_formula, begin_text, end_text, x0, x1);
+    if (!refusal.accepted()) {
+        refuse(w, refusal.box == 0 ? x_begin : x_end, refusal.message);
         return;
     }
 

@@ -28,5 +28,10 @@ const char* set_log_base_text(FormulaStore& store, const char* text) {
     double base = 0;
     parse_double(text, base);
     if (!store.set_log_base(base)) return "LOG BASE MUST BE A POSITIVE NUMBER";
+    // log10(1) is 0: the log factor would be infinite and log(x) a vertical line.
+    if (base == 1) {
+        store.set_log_base(10);
+        return "LOG BASE MUST NOT BE 1";
+    }
     return nullptr;
 }

@@ -4,17 +4,15 @@
 #include <cstring>
 
 #include "formula/c_format.h"
+#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 
 PiUnitSettings g_pi_units;
 GridSettings g_grid;
 
-bool read_number_box(FormulaStore& store, const char* box_text, double& value) {
+bool read_number_box(FormulaStore& store, std::string_view box_text, double& value) {
     char text[kMaxTypedLength + 1];
-    std::strncpy(text, box_text, kMaxTypedLength);
-    text[kMaxTypedLength] = '\0';
-    remove_spaces(text);
-    if (!store.validate(text, ValidationMode::number)) return false;
+    if (!take_box_text(store, box_text, text) || !store.validate(text, ValidationMode::number)) return false;
     store.compile(SlotId::number);
     value = store.evaluate(0, SlotId::number, 0);
     return true;

@@ -4,6 +4,7 @@
 // Number boxes and the formats in which values are shown back to the user.
 
 #include <cstddef>
+#include <string_view>
 
 #include "formula/display_settings.h"
 
@@ -11,8 +12,9 @@ struct FormulaStore;
 
 // Reads a number box: removes spaces, validates in number mode, compiles the number slot
 // and evaluates it at x = 0, y = 0. On failure returns false with the validation message
-// in the store. The indefinite flag is not consulted: `1/0` reads as 1e10, `0/0` as 1.
-bool read_number_box(FormulaStore& store, const char* box_text, double& value);
+// in the store (a text longer than a box holds is an "INVALID ENTRY"). The indefinite
+// flag is not consulted: `1/0` reads as 1e10, `0/0` as 1.
+bool read_number_box(FormulaStore& store, std::string_view box_text, double& value);
 
 // Removes trailing zeros after the decimal point, and the point when nothing remains.
 void trim_zeros(char* text);

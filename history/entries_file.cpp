@@ -1,13 +1,17 @@
 #include "history/entries_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <system_error>
 
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -157,14 +161,20 @@ void read_open_file(EntryHistory& history, std::FILE* stream, const std::filesys
     std::fclose(stream);
 }
 
-// Opens a regular file for reading; nullptr when it does not open or is a directory.
+// Opens a regular file for reading; nullptr when it does not open or is anything else (a
+// directory, a FIFO or a device, whose reading could block for ever). Opening does not
+// block: O_NONBLOCK lets the open of a FIFO return at once, and means nothing for the
+// regular file that is then read. On failure errno tells why (EINVAL: not a regular file).
 std::FILE* open_entries_file(const std::filesystem::path& file) {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (stream == nullptr) return nullptr;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat status;
-    if (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode)) {
-        std::fclose(stream);
-        return nullptr;
+    int failure = fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EINVAL;
+    std::FILE* stream = failure == 0 ? fdopen(fd, "rb") : nullptr;
+    if (stream == nullptr) {
+        if (failure == 0) failure = errno;
+        ::close(fd);
+        errno = failure;
     }
     return stream;
 }
@@ -184,10 +194,48 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// The process number in the name of a temporary file of `file`, "<name>.<pid>.<n>.tmp",
+// or 0 when the name is not one.
+pid_t temporary_file_owner(std::string_view name, std::string_view file_name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= file_name.size() + kSuffix.size() || !name.starts_with(file_name) || !name.ends_with(kSuffix))
+        return 0;
+    name = name.substr(file_name.size(), name.size() - file_name.size() - kSuffix.size());  // ".<pid>.<n>"
+    auto number = [&name](long& value) {
+        if (name.empty() || name.front() != '.') return false;
+        auto [rest, error] = std::from_chars(name.data() + 1, name.data() + name.size(), value);
+        if (error != std::errc() || rest == name.data() + 1) return false;
+        name.remove_prefix(static_cast<std::size_t>(rest - name.data()));
+        return true;
+    };
+    long pid = 0, count = 0;
+    if (!number(pid) || !number(count) || !name.empty() || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of `file` and of its backup that writes killed midway left
+// behind: those of processes that no longer run. A running process's file is its write in
+// progress.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+    const std::filesystem::path directory = file.parent_path().empty() ? "." : file.parent_path();
+    const std::string file_name = file.filename().string();
+    const std::string backup_name = file_name + ".bak";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        pid_t owner = temporary_file_owner(name, file_name);
+        if (owner == 0) owner = temporary_file_owner(name, backup_name);
+        if (owner == 0 || owner == getpid() || !entry.is_regular_file(error)) continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 // Writes `bytes` to a new file in the directory of `file` and renames it over `file`, so
 // that `file` holds either its old content or all of the new one, never a part. With
-// `read_only` the new file gets no write permission.
-bool replace_file(const std::filesystem::path& file, std::string_view bytes, bool read_only) {
+// `read_only` the new file gets no write permission. Returns 0, or the system's error
+// number of the step that failed.
+int replace_file(const std::filesystem::path& file, std::string_view bytes, bool read_only) {
     static unsigned counter = 0;
     std::filesystem::path directory = file.parent_path();
     std::filesystem::path temporary;
@@ -196,21 +244,22 @@ bool replace_file(const std::filesystem::path& file, std::string_view bytes, boo
         temporary = directory / (file.filename().string() + "." + std::to_string(getpid()) + "." +
                                  std::to_string(++counter) + ".tmp");
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return errno;
     }
-    if (fd < 0) return false;
+    if (fd < 0) return EEXIST;
 
-    bool ok = write_all(fd, bytes.data(), bytes.size());
-    if (ok && read_only) {
+    // The first step that fails gives the reason (a full disk fails the write or the fsync).
+    int failure = write_all(fd, bytes.data(), bytes.size()) ? 0 : errno;
+    if (failure == 0 && read_only) {
         struct stat status;
-        ok = fstat(fd, &status) == 0 && fchmod(fd, status.st_mode & 07777 & ~mode_t{0222}) == 0;
+        if (fstat(fd, &status) != 0 || fchmod(fd, status.st_mode & 07777 & ~mode_t{0222}) != 0) failure = errno;
     }
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) {
+    if (failure == 0 && fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) failure = errno;
+    if (failure != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return failure;
     }
     // Make the rename itself durable.
     int directory_fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -218,18 +267,19 @@ bool replace_file(const std::filesystem::path& file, std::string_view bytes, boo
         fsync(directory_fd);
         ::close(directory_fd);
     }
-    return true;
+    return 0;
 }
 
-bool read_whole_file(const std::filesystem::path& file, std::string& bytes) {
+// Returns 0, or the system's error number.
+int read_whole_file(const std::filesystem::path& file, std::string& bytes) {
     std::FILE* stream = open_entries_file(file);
-    if (stream == nullptr) return false;
+    if (stream == nullptr) return errno;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(stream);
+    const int failure = std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(stream);
-    return ok;
+    return failure;
 }
 
 void append_group(std::string& out, const EntryHistory& history, char group_mark) {
@@ -318,26 +368,40 @@ bool entries_to_save(const EntryHistory& history) {
     return history.unsaved_changes() || history.search_history.changed;
 }
 
-SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file) {
+SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file, std::string* reason) {
     if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
+    remove_stale_temporaries(file);
 
     // The last reading of this file stopped early: keep what it could not read.
     bool keep_backup = !history.damaged_file.empty() && history.damaged_file == normal_path(file);
-    bool ok = true;
+    int failure = 0;
     std::error_code error;
     if (keep_backup && std::filesystem::exists(file, error)) {
         std::string original;
         std::filesystem::path backup = file;
         backup += ".bak";
-        ok = read_whole_file(file, original) && replace_file(backup, original, false);
+        failure = read_whole_file(file, original);
+        if (failure == 0) failure = replace_file(backup, original, false);
     }
-    ok = ok && replace_file(file, format_entries(history), true);
-    if (!ok) return SaveOutcome::failed;
+    if (failure == 0) failure = replace_file(file, format_entries(history), true);
+    if (failure != 0) {
+        if (reason != nullptr) *reason = std::generic_category().message(failure);
+        return SaveOutcome::failed;
+    }
     if (keep_backup) history.damaged_file.clear();
     history.set_unsaved_changes(false);
     return SaveOutcome::written;
 }
 
-SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory) {
-    return save_entries_file(history, directory / kEntriesFileName);
+SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory, std::string* reason) {
+    return save_entries_file(history, directory / kEntriesFileName, reason);
+}
+
+std::string failed_write_message(std::string_view reason) {
+    std::string message = kFileInUseMessage;
+    if (!reason.empty()) {
+        message += '\n';
+        message += reason;
+    }
+    return message;
 }

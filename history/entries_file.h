@@ -63,8 +63,11 @@ bool check_entry(const HistoryEntry& entry);
 // The content of the entries file for the history, byte for byte.
 std::string format_entries(const EntryHistory& history);
 
-// What the caller shows (empty caption, OK, error icon) when a write failed.
+// What the caller shows (empty caption, OK, error icon) when a write failed: this text,
+// and on a second line the system's reason, so that the user knows what to fix.
 inline constexpr const char* kFileInUseMessage = "The file is being used by another application";
+// "The file is being used by another application\nNo space left on device".
+std::string failed_write_message(std::string_view reason);
 
 enum class SaveOutcome {
     nothing_to_save,  // neither the list nor the search history changed: nothing asked or written
@@ -83,9 +86,15 @@ bool entries_to_save(const EntryHistory& history);
 //
 // When the last reading of this very file stopped at a damaged entry, its content is kept
 // as Graph.dat.bak before the first write replaces it, so the unread tail is not lost.
-SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory = {});
+//
+// A failed write puts the system's reason ("No space left on device") into `reason`. A
+// write also removes the temporary files that earlier writes, killed midway, left beside
+// the file ("Graph.dat.<pid>.<n>.tmp" of a process that no longer runs).
+SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory = {},
+                         std::string* reason = nullptr);
 
 // The same for one named file (and "<file>.bak").
-SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file);
+SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file,
+                              std::string* reason = nullptr);
 
 #endif

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <utility>
 
+#include "history/entries_file.h"
+
 EntryHistory g_history;
 
 EntryKind HistoryEntry::kind() const {
@@ -85,14 +87,12 @@ bool EntryHistory::append_loaded_entry(std::string_view x_begin, std::string_vie
 
 AddOutcome EntryHistory::add_entry(std::string_view x_begin, std::string_view x_end, std::string_view y_begin,
                                    std::string_view y_end, std::string_view formula, char group_mark) {
-    // A text the file cannot carry would end the next reading at this entry and lose
-    // every entry written after it.
-    if (!is_storable_text(x_begin) || !is_storable_text(x_end) || !is_storable_text(y_begin) ||
-        !is_storable_text(y_end) || !is_storable_text(formula)) {
-        return AddOutcome::unwritable;
-    }
     HistoryEntry entry{std::string(x_begin), std::string(x_end), std::string(y_begin),
                        std::string(y_end), std::string(formula), group_mark == 'n' ? 'n' : 'y'};
+    // An entry the reading refuses (a text the file cannot carry, a range that is not an
+    // increasing pair of constants, a formula that does not validate) would end the next
+    // reading at this entry and lose every entry written after it.
+    if (!check_entry(entry)) return AddOutcome::unwritable;
     for (const HistoryEntry& existing : list_) {
         if (existing.same_texts(entry)) return AddOutcome::duplicate;
     }

@@ -67,8 +67,10 @@ struct SearchHistory {
 enum class AddOutcome {
     added,
     duplicate,   // an entry with the same five texts exists: nothing changed
-    unwritable,  // a text is empty, longer than 98 characters, or holds a space, '&', '@'
-                 // or a zero byte; the entries file could not carry it, so it is refused
+    unwritable,  // the reading of the entries file would refuse it (check_entry): a text is
+                 // empty, longer than 98 characters, or holds a space, '&', '@' or a zero
+                 // byte, a range is not an increasing pair of constants, or the formula does
+                 // not validate; it is refused, so no entry written can end a later reading
 };
 
 class EntryHistory {

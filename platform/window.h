@@ -344,6 +344,11 @@ public:
     int column_count(int id) const;
     void set_column_width(int id, int column, int width);
     int column_width(int id, int column) const;
+    // Widens every column that is too narrow for its title or one of its cells, so that no
+    // text is cut off; a column wide enough keeps its width.
+    void widen_columns(int id);
+    // The cell's whole text fits its column (a cut-off text ends in "...").
+    bool cell_fits(int id, int row, int column) const;
     void clear_rows(int id);
     int add_row(int id, const std::vector<std::string>& texts);  // returns the row
     void delete_row(int id, int row);

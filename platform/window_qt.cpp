@@ -851,6 +851,23 @@ int Window::column_width(int id, int column) const {
     return view ? view->columnWidth(column) : 0;
 }
 
+void Window::widen_columns(int id) {
+    auto* view = as<QTreeWidget>(host_, id);
+    if (!view) return;
+    for (int column = 0; column < view->columnCount(); ++column) {
+        const int width = view->columnWidth(column);
+        view->resizeColumnToContents(column);
+        if (view->columnWidth(column) < width) view->setColumnWidth(column, width);
+    }
+}
+
+bool Window::cell_fits(int id, int row, int column) const {
+    auto* view = as<QTreeWidget>(host_, id);
+    if (!view || !row_item(view, row)) return false;
+    const QModelIndex index = view->model()->index(row, column);
+    return view->sizeHintForIndex(index).width() <= view->columnWidth(column);
+}
+
 void Window::clear_rows(int id) {
     Quiet quiet(host_);
     if (auto* view = as<QTreeWidget>(host_, id)) view->clear();

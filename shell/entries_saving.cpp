@@ -8,7 +8,9 @@ SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const 
                                                   BoxButtons::yes_no) != BoxResult::yes) {
         return SaveOutcome::declined;
     }
-    SaveOutcome outcome = save_entries(history, directory);
-    if (outcome == SaveOutcome::failed) show_message_box(kFileInUseMessage, "", BoxIcon::error, BoxButtons::ok);
+    std::string reason;
+    SaveOutcome outcome = save_entries(history, directory, &reason);
+    if (outcome == SaveOutcome::failed)
+        show_message_box(failed_write_message(reason), "", BoxIcon::error, BoxButtons::ok);
     return outcome;
 }

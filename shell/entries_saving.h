@@ -15,7 +15,8 @@ enum class SaveMode {
 
 // Writes Graph.dat in `directory` when the list or the search history has changed (nothing
 // is asked or written otherwise). A failed write shows "The file is being used by another
-// application". In mode ask the caller ends the program afterwards, whatever the outcome.
+// application" with the system's reason on a second line. In mode ask the caller ends the
+// program afterwards, whatever the outcome.
 SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory = {});
 
 #endif

@@ -161,6 +161,30 @@ TEST(Sampling, KeepFlagsMarkEveryTenthSampleAndSearchedPoints) {
     }
 }
 
+TEST(Sampling, TheLastDefinedPointBeforeEveryGapIsKept) {
+    struct Case {
+        const char* formula;
+        double x0, x1;
+        int n;
+    };
+    // asin(x) with 10 samples ends on the sample at 1 itself, which the border search
+    // finds again; the others end between two samples and get a border point.
+    const Case cases[] = {{"asin(x)", 0, 2, 10},       {"asin(x)", 0, 2, 1000},   {"Sqr(1-x^2)", -2, 2, 40},
+                          {"Sqr(1-x^2)", -2, 2, 10000}, {"ln(-x)", -1, 1, 100},    {"asin(x/2)", -4, 4, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " N = " + std::to_string(c.n));
+        AnalysisFixture f;
+        ASSERT_TRUE(f.sample(c.formula, c.x0, c.x1, c.n));
+        int gaps = 0;
+        for (int i = 1; i < f.count(); ++i) {
+            if (!f.point(i).undefined || f.point(i - 1).undefined) continue;
+            ++gaps;
+            EXPECT_EQ(f.point(i - 1).keep, 1) << "point " << i - 1 << " at x = " << f.point(i - 1).x;
+        }
+        EXPECT_GE(gaps, 1);
+    }
+}
+
 TEST(Sampling, PlainSamplerTakesEveryStepTheRangeAllows) {
     // 1e20 + 1 is 1e20 in doubles; the representable values near 1e20 are 16384 apart.
     AnalysisFixture f;

@@ -81,17 +81,39 @@ TEST(Derivative, UndefinedWhereTheFunctionOrItsNextPointIs) {
     EXPECT_GT(f.curves.derivative_min, 0);
 }
 
-TEST(Derivative, JumpPointsStayJumpPointsAndTheRangeIgnoresThePole) {
+TEST(Derivative, JumpPointsStayJumpPointsWithoutASlopeAndTheRangeIgnoresThePole) {
+    struct Case {
+        const char* formula;
+        int n;
+        std::uint8_t undefined;  // the jump record's undefined flag
+        double slope;            // the slope everywhere else
+    };
+    // 1/x beside its pole exceeds 1e10 in magnitude, so its jump records are undefined as
+    // well; the step of -x+10000*x/|x| is only 20000 high: jump records with y 0.
+    const Case cases[] = {{"1/x", 10000, 1, 0}, {"-x+10000*x/Sqr(x^2)", 10, 0, -1}, {"-x+10000*x/Sqr(x^2)", 1000, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " N = " + std::to_string(c.n));
+        AnalysisFixture f;
+        ASSERT_TRUE(f.sample(c.formula, -1, 1, c.n));
+        ASSERT_TRUE(build_derivative_curve(*f.store, f.curves, ProgressSink{}, AtomicFlag(1)));
+        std::vector<int> jumps = f.jumps();
+        ASSERT_EQ(jumps.size(), 2u);
+        for (int i : jumps) {
+            const CurvePoint& d = f.curves.derivative[i];
+            EXPECT_EQ(d.x, f.point(i).x);
+            EXPECT_EQ(d.jump, 1);
+            EXPECT_EQ(d.undefined, c.undefined);
+            EXPECT_EQ(d.y, 0);
+        }
+        if (c.slope != 0) {
+            EXPECT_NEAR(f.curves.derivative_min, c.slope, 1e-6);
+            EXPECT_NEAR(f.curves.derivative_max, c.slope, 1e-6);
+        }
+    }
+    // Nearest the pole of 1/x the samples are +-5000 and the slope -1/x^2 is -2.5e7.
     AnalysisFixture f;
     ASSERT_TRUE(f.sample("1/x", -1, 1, 10000));
     ASSERT_TRUE(build_derivative_curve(*f.store, f.curves, ProgressSink{}, AtomicFlag(1)));
-    std::vector<int> jumps = f.jumps();
-    ASSERT_EQ(jumps.size(), 2u);
-    for (int i : jumps) {
-        EXPECT_EQ(f.curves.derivative[i].jump, 1);
-        EXPECT_EQ(f.curves.derivative[i].undefined, 1);  // beyond 1e10 in magnitude
-    }
-    // Nearest the pole the samples are +-5000 and the slope -1/x^2 is -2.5e7.
     EXPECT_NEAR(f.curves.derivative_max, -1, 1e-4);
     EXPECT_GT(f.curves.derivative_min, -1e10);
 }

@@ -60,6 +60,33 @@ TEST_F(MathFixture, IntegrabilityRefusesGapsAndPoles) {
     EXPECT_TRUE(interval_integrable(*store, curves, 0.25, 0.5));
 }
 
+TEST_F(MathFixture, TheDefinedRangeTheDialogProposesIsIntegrable) {
+    struct Case {
+        const char* formula;
+        double x0, x1;
+        double integral;  // over the defined range
+    };
+    // The range starts (or ends) on the border point, right beside an undefined sample.
+    const Case cases[] = {
+        {"Sqr(x)", -5, 5, 2.0 / 3 * std::pow(5, 1.5)},
+        {"ln(x)", -1, 2, 2 * std::log(2) - 2},
+        {"asin(x)", 0, 2, kPi / 2 - 1},
+        {"Sqr(1-x^2)", -2, 2, kPi / 2},
+    };
+    for (const Case& c : cases) {
+        for (int n : {10, 10000, 100000}) {
+            SCOPED_TRACE(std::string(c.formula) + " N = " + std::to_string(n));
+            ASSERT_TRUE(sample(c.formula, c.x0, c.x1, n));
+            const double a = curves.defined_begin, b = curves.defined_end;
+            ASSERT_TRUE(interval_integrable(*store, curves, a, b)) << a << " .. " << b;
+            AtomicFlag running(1);
+            PreciseIntegral precise;
+            ASSERT_TRUE(precise_integral(*store, curves, a, b, ProgressSink{}, running, precise));
+            EXPECT_NEAR(precise.value, c.integral, 1e-4);
+        }
+    }
+}
+
 TEST(MathTexts, IntegralLabelAndQuestion) {
     char text[256];
     format_integral_label(text, sizeof text, 0, 3.141592653589793, 2);

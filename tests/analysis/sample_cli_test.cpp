@@ -74,6 +74,9 @@ TEST(SampleCli, ErrorsInTheTextsPrintTheProgramsMessages) {
         {"'sin(x)' 0 'x'", "ERROR IN X_END EDIT BOX:\nNUMBER IS NOT A CONSTANT\n", 1},
         {"'sin(x' 0 1", "ERROR IN FORMULA EDIT BOX:\nBRACKETS DO NOT MATCH\n", 1},
         {"x 1 1", "X_BEG MUST BE LESS THAN X_END\n", 1},
+        {"'sin(x)' '171!-171!' 1", "X_BEG MUST BE LESS THAN X_END\n", 1},
+        {"'sin(x)' '-171!' '171!'", "X_BEG MUST BE LESS THAN X_END\n", 1},
+        {"x 0 1 --curve integral --integral '171!-171!' 1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
         {"x 0 1 --curve integral --integral -1 1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
         {"x 0 1 --curve integral --integral 0 2", "X_END IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
         {"x 0 1 --curve integral --integral 0.5 0.5", "X_END MUST BE GREATER THAN X_BEGIN\n", 1},
@@ -90,6 +93,12 @@ TEST(SampleCli, ErrorsInTheTextsPrintTheProgramsMessages) {
             EXPECT_EQ(errors, c.message);
         }
     }
+    // A formula longer than the box holds is refused, not cut to its first 99 characters.
+    int status = -1;
+    const std::string too_long = "'x+1" + std::string(97, '0') + "'";
+    EXPECT_EQ(run(cli() + " sample " + too_long + " 0 1 2>&1 >/dev/null", &status),
+              "ERROR IN FORMULA EDIT BOX:\nINVALID ENTRY\n");
+    EXPECT_EQ(status, 1);
 }
 
 }  // namespace

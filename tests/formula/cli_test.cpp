@@ -40,7 +40,11 @@ TEST(Cli, BatchSharesOneStoreAcrossLines) {
         "prompt\tfunction\tx\txs\t1\n"
         "eval\tfunction\tx\tfoo\t0\n"
         "frobnicate\n"
-        "validate\tfunction\n";
+        "validate\tfunction\n"
+        "number\t1" + std::string(120, '0') + "\n"
+        "validate\tfunction\tx+1" + std::string(97, '0') + "\n"
+        "validate\tfunction\tx" + std::string(1, '\0') + "+1\n"
+        "prompt\tfunction\t" + std::string(99, ' ') + "\t" + std::string(99, ' ') + "s\t1\n";
     const std::string expected =
         "valid\ts(x)+2*p\t(s(x)+(k*k))\n"
         "valid\tx^2+y^2-1\t((x^k)+(y^k)-k)\n"
@@ -63,7 +67,11 @@ TEST(Cli, BatchSharesOneStoreAcrossLines) {
         "caret\t0\txsin()\n"
         "error\tX and Y must be numbers\n"
         "error\tunknown command 'frobnicate'\n"
-        "error\texpected: validate MODE TEXT\n";
+        "error\texpected: validate MODE TEXT\n"
+        "invalid\tINVALID ENTRY\n"  // longer than a box holds, not cut to 1e+98
+        "invalid\tINVALID ENTRY\n"
+        "error\ta field holds a NUL byte\n"
+        "invalid\tINVALID ENTRY\n";
     EXPECT_EQ(batch(input), expected);
 }
 

@@ -135,6 +135,13 @@ TEST(LogBase, OtherBoxMustBeAPlainPositiveNumber) {
     EXPECT_EQ(store.log_base, 2);
     EXPECT_STREQ(set_log_base_text(store, "-4"), "LOG BASE MUST BE A POSITIVE NUMBER");
     EXPECT_EQ(store.log_base, 10);
+    for (const char* one : {"1", "1.0", "1.0000000000000001"}) {  // the last reads as 1 exactly
+        ASSERT_EQ(set_log_base_text(store, "3"), nullptr);
+        EXPECT_STREQ(set_log_base_text(store, one), "LOG BASE MUST NOT BE 1") << one;
+        EXPECT_EQ(store.log_base, 10);
+        EXPECT_EQ(store.log_factor, 1);
+    }
+    EXPECT_EQ(set_log_base_text(store, "1.5"), nullptr);
     EXPECT_EQ(set_log_base_text(store, "0.5"), nullptr);
     EXPECT_NEAR(store.log_factor, -3.321928094887362, 1e-15);
 }

@@ -17,7 +17,12 @@ using history_test::read_file;
 using history_test::TempDirectory;
 using history_test::write_file;
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::filesystem::path& path) {
+    std::string text = "'";  // appended: see history_test::search_string
+    text += path.string();
+    text += "'";
+    return text;
+}
 
 const std::string kExample = "-10 10 $ $ sin(x) -5 5 -5 5 x^2-y^2 &-3 3 -3 3 x^2+y^2-4 @ sin x^2 ";
 const std::string kExampleListing =

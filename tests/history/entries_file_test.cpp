@@ -2,12 +2,21 @@
 // attribute, failed writes and the backup of a damaged file. The file itself shows no box:
 // the question and the messages around it are the shell's (tests/shell).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <future>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "formula/formula_store.h"
 #include "history/entries_file.h"
@@ -21,6 +30,7 @@ using history_test::describe;
 using history_test::describe_counts;
 using history_test::describe_search;
 using history_test::read_file;
+using history_test::search_string;
 using history_test::TempDirectory;
 using history_test::writable_by_anyone;
 using history_test::write_file;
@@ -69,7 +79,7 @@ TEST(EntriesReading, CasesOfTheFormatAndItsChecks) {
     f98 += "+11";
     ASSERT_EQ(f98.size(), 98u);
     std::string twenty_one = "@ ";
-    for (int i = 1; i <= 21; ++i) twenty_one += "s" + std::to_string(i) + " ";
+    for (int i = 1; i <= 21; ++i) twenty_one += search_string(i) + " ";
 
     const ReadCase cases[] = {
         {"starts with &", "&-3 3 -3 3 x^2+y^2-4 -1 1 -2 2 x*y @ ", "eq n -3 3 -3 3 x^2+y^2-4 | eq n -1 1 -2 2 x*y", "",
@@ -141,6 +151,20 @@ TEST_F(EntriesFile, TheFirstFileThatOpensIsRead) {
     EXPECT_EQ(history.size(), 1);
 }
 
+TEST_F(EntriesFile, AFifoNamedGraphDatIsPassedOverWithoutBlocking) {
+    write_file(dir / "Graph.txt", "0 2 $ $ x @ ");
+    ASSERT_EQ(mkfifo(graph_dat().c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return load_entries(history, true, dir.path()); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reading waits for a writer on the FIFO";
+        // Let it go: a writer that opens and closes gives the reader its end of file.
+        ::close(::open(graph_dat().c_str(), O_WRONLY));
+    }
+    EXPECT_TRUE(reading.get());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.entries().front().x_end, "2");  // Graph.txt, the next file that opens
+}
+
 TEST_F(EntriesFile, ReadingLeavesTheGraphsFormulasAlone) {
     char function[kSlotCapacity] = "x^2";
     char equation[kSlotCapacity] = "x*y-1";
@@ -191,6 +215,36 @@ TEST_F(EntriesFile, AWriteKeepsTheFileReadOnly) {
     EXPECT_EQ(dir.listing(), "Graph.dat");
 }
 
+// A process that has ended: its number is free (until the system hands it out again).
+pid_t ended_process() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(getppid());
+    const std::string names[] = {
+        "Graph.dat." + dead + ".3.tmp",       // a write killed midway: removed
+        "Graph.dat.bak." + dead + ".1.tmp",   // the same for the backup: removed
+        "Graph.dat." + alive + ".1.tmp",      // a write in progress: kept
+        "Graph.dat." + dead + ".tmp",         // not a name the writer gives: kept
+        "Graph.dat." + dead + ".x.tmp",
+        "Other.dat." + dead + ".1.tmp",
+    };
+    for (const std::string& name : names) write_file(dir / name, "-1 1 $ $ x");
+    history.add_entry("-1", "1", "$", "$", "x", 'y');
+    EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
+    std::vector<std::string> kept = {"Graph.dat"};
+    kept.insert(kept.end(), std::begin(names) + 2, std::end(names));
+    std::sort(kept.begin(), kept.end());  // as the listing sorts them
+    std::string expected;
+    for (const std::string& name : kept) expected += (expected.empty() ? "" : " ") + name;
+    EXPECT_EQ(dir.listing(), expected);
+}
+
 TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
     history.search_history.remember("a");
     history.search_history.remember("b");
@@ -209,12 +263,12 @@ TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
 }
 
 TEST_F(EntriesFile, TheSearchOrderSurvivesTheFileAfterMoreThanTwentyStrings) {
-    for (int i = 1; i <= 27; ++i) history.search_history.remember("s" + std::to_string(i));
+    for (int i = 1; i <= 27; ++i) history.search_history.remember(search_string(i));
     const std::string order = describe_search(history.search_history);
     ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
     EXPECT_EQ(read_file(graph_dat()), "&@ " + [&] {
         std::string s;
-        for (int i = 8; i <= 27; ++i) s += "s" + std::to_string(i) + " ";
+        for (int i = 8; i <= 27; ++i) s += search_string(i) + " ";
         return s;
     }());
 
@@ -259,17 +313,21 @@ TEST_F(EntriesFile, AFailedWriteKeepsTheOldFileWhole) {
     write_file(graph_dat(), kExample);
     ASSERT_TRUE(load_entries(history, true, dir.path()));
     for (int i = 1; i <= 20; ++i) history.add_entry("0", std::to_string(i), "$", "$", "x", 'y');
+    std::string reason;
     {
         FileSizeLimit limit(40);  // the new file is longer: its write fails half-way
-        EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::failed);
+        EXPECT_EQ(save_entries(history, dir.path(), &reason), SaveOutcome::failed);
     }
+    EXPECT_EQ(reason, "File too large");  // the system's reason, as for a full disk
+    EXPECT_EQ(failed_write_message(reason), "The file is being used by another application\nFile too large");
     EXPECT_EQ(read_file(graph_dat()), kExample);
     EXPECT_EQ(dir.listing(), "Graph.dat");  // the half-written temporary file is gone
     EXPECT_TRUE(boxes.boxes().empty());  // the caller shows the message
     EXPECT_TRUE(history.unsaved_changes());  // the changes are offered again at the end
 
     // A directory that cannot take the file fails the same way.
-    EXPECT_EQ(save_entries(history, dir / "missing"), SaveOutcome::failed);
+    EXPECT_EQ(save_entries(history, dir / "missing", &reason), SaveOutcome::failed);
+    EXPECT_EQ(reason, "No such file or directory");
     EXPECT_TRUE(boxes.boxes().empty());
 
     EXPECT_EQ(save_entries(history, dir.path()), SaveOutcome::written);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "history/entries_file.h"
 #include "history/entry_history.h"
 #include "history_test_support.h"
 
@@ -14,6 +15,7 @@ namespace {
 using history_test::describe;
 using history_test::describe_counts;
 using history_test::describe_search;
+using history_test::search_string;
 
 TEST(EntryHistory, KindFollowsTheDollarFirstThenTheMark) {
     struct Case {
@@ -73,6 +75,34 @@ TEST(EntryHistory, TextsTheFileCannotCarryAreRefused) {
     }
     EXPECT_TRUE(history.empty());
     EXPECT_FALSE(history.unsaved_changes());
+}
+
+TEST(EntryHistory, EntriesTheReadingRefusesAreRefused) {
+    // Each would end the next reading of the file at itself and lose every later entry.
+    struct Case {
+        const char* texts[5];
+        char mark;
+    };
+    const Case cases[] = {
+        {{"171!-171!", "1", "-1", "1", "x*y"}, 'n'},  // not a number
+        {{"-1", "1", "171!-171!", "1", "x*y"}, 'y'},
+        {{"1", "1", "$", "$", "x"}, 'y'},  // an empty range
+        {{"0", "x", "$", "$", "x"}, 'y'},  // not a constant
+        {{"0", "1", "$", "$", "x*y"}, 'y'},  // y in a function of x
+        {{"0", "1", "$", "$", "sin(x"}, 'y'},
+    };
+    EntryHistory history;
+    history.add_entry("-2", "2", "-2", "2", "x^2+y^2-1", 'n');
+    history.add_entry("0", "pi", "$", "$", "sin(x)", 'y');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.texts[0]) + " " + c.texts[1] + " " + c.texts[2] + " " + c.texts[3] + " " + c.texts[4]);
+        EXPECT_EQ(history.add_entry(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4], c.mark),
+                  AddOutcome::unwritable);
+    }
+    EXPECT_EQ(history.size(), 2);
+    EntryHistory read_back;
+    EXPECT_TRUE(read_entries(read_back, format_entries(history), true));
+    EXPECT_EQ(describe(read_back), describe(history));
 }
 
 // 200 entries, oldest last: "x+0" ... "x+199", except that formula "x" fills positions
@@ -145,7 +175,7 @@ TEST(EntryHistory, WindowEditsKeepCountsAndSetTheFlag) {
 
 TEST(SearchHistory, KeepsTheTwentyNewestInOrder) {
     SearchHistory search;
-    for (int i = 1; i <= 25; ++i) EXPECT_TRUE(search.remember("s" + std::to_string(i)));
+    for (int i = 1; i <= 25; ++i) EXPECT_TRUE(search.remember(search_string(i)));
     EXPECT_EQ(search.count, kSearchHistorySlots);
     EXPECT_EQ(search.newest, 4);
     EXPECT_EQ(describe_search(search), "s6,s7,s8,s9,s10,s11,s12,s13,s14,s15,s16,s17,s18,s19,s20,s21,s22,s23,s24,s25");

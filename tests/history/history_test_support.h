@@ -19,6 +19,14 @@
 
 namespace history_test {
 
+// The search string "s<i>". Built by appending: GCC 12 at -O3 takes `"s" + std::to_string(i)`
+// for an overlapping copy (a false -Wrestrict inside std::string's insert).
+inline std::string search_string(int i) {
+    std::string text = "s";
+    text += std::to_string(i);
+    return text;
+}
+
 // A fresh directory under the test temp dir, removed with everything in it afterwards.
 class TempDirectory {
 public:

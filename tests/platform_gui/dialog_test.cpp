@@ -152,6 +152,14 @@ TEST_F(DialogTest, ControlsOfTheTemplateAreReachedByNumber) {
         EXPECT_EQ(w.add_row(1009, {"3", "4"}), 1);
         w.set_cell(1009, 1, 1, "5");
         EXPECT_EQ(w.cell(1009, 1, 1), "5");
+        // A text wider than its column is cut off until the column is widened for it.
+        w.set_cell(1009, 0, 0, "pi*0.500000000000000");
+        EXPECT_FALSE(w.cell_fits(1009, 0, 0));
+        EXPECT_TRUE(w.cell_fits(1009, 1, 1));
+        w.widen_columns(1009);
+        EXPECT_TRUE(w.cell_fits(1009, 0, 0));
+        EXPECT_GT(w.column_width(1009, 0), 60);
+        EXPECT_EQ(w.column_width(1009, 1), 70);  // wide enough already
         w.select_row(1009, 1);
         EXPECT_EQ(w.selected_row(1009), 1);
         w.click_row(1009, 0);

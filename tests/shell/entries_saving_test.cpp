@@ -73,11 +73,14 @@ TEST_F(EntriesSaving, SaveNewEntriesWritesWithoutAskingAndTheEndAsksAgainForTheS
     EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
+// The message keeps its text and names the system's reason on a second line, so that the
+// user knows what to fix (here the directory is missing; a full disk says "No space left
+// on device").
 TEST_F(EntriesSaving, AFailedWriteSaysSoAfterTheQuestion) {
     history.add_entry("0", "1", "$", "$", "x", 'y');
     EXPECT_EQ(save_entries_and_report(history, SaveMode::now, dir / "missing"), SaveOutcome::failed);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "The file is being used by another application");
+    EXPECT_EQ(boxes.boxes()[0].text, "The file is being used by another application\nNo such file or directory");
     EXPECT_EQ(boxes.boxes()[0].caption, "");
     EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::error);
     EXPECT_EQ(boxes.boxes()[0].buttons, BoxButtons::ok);
@@ -87,7 +90,7 @@ TEST_F(EntriesSaving, AFailedWriteSaysSoAfterTheQuestion) {
     EXPECT_EQ(save_entries_and_report(history, SaveMode::ask, dir / "missing"), SaveOutcome::failed);
     ASSERT_EQ(boxes.boxes().size(), 2u);  // the question, then the failure
     EXPECT_EQ(boxes.boxes()[0].text, "Save Your New Entries To File?");
-    EXPECT_EQ(boxes.boxes()[1].text, "The file is being used by another application");
+    EXPECT_EQ(boxes.boxes()[1].text, "The file is being used by another application\nNo such file or directory");
 }
 
 }  // namespace

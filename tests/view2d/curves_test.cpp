@@ -65,6 +65,19 @@ TEST_F(CurvePicture, NoLineIsDrawnAcrossAPole) {
     }
 }
 
+TEST_F(CurvePicture, TheThinnedCurveReachesTheBorderOfAGap) {
+    // With 10 samples every regular sample before the gap is thinned out; the curve must
+    // still run up to asin(1) at the gap's border, not stop at the last tenth sample.
+    sample("asin(x)", 0, 2, 10);
+    take_graph();
+    paint();
+    for (double x : {0.5, 0.9, 0.99}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(curve_near(kFunctionColour, x, x * kPi / 2));  // the chord from (0, 0) to (1, pi/2)
+    }
+    EXPECT_EQ(curve_pixels_in_columns(kFunctionColour, px(1.02), plot_right()), 0);
+}
+
 TEST_F(CurvePicture, TheFunctionIsDrawnLastOnTopOfTheOtherCurves) {
     sample("x", -2, 2);
     sample("x", -2, 2, 20000, true);  // a second function on the very same line

@@ -167,11 +167,13 @@ TEST_F(ViewTest, TitleLineNamesTheGraphShown) {
     std::strcpy(g_first_function_text, "sin(x)");
     std::strcpy(g_second_function_text, "cos(x)");
     std::strcpy(g_equation_text, "x^2+y^2-1");
-    g_curves.function.resize(2);
+    // assign, not resize: GCC 12 at -O3 warns falsely (-Wstringop-overflow) on growing
+    // the empty global array with resize.
+    g_curves.function.assign(2, CurvePoint{});
     g_curves.function_count = 2;
     view->title_text(text, sizeof text);
     EXPECT_STREQ(text, "y = sin(x)");
-    g_curves.second_function.resize(2);
+    g_curves.second_function.assign(2, CurvePoint{});
     g_curves.second_function_count = 2;
     view->title_text(text, sizeof text);
     EXPECT_STREQ(text, "y = sin(x)   y = cos(x)");

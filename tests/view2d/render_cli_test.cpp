@@ -39,6 +39,8 @@ TEST(RenderCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         {"'sin(x)' 'pi*' 1", "ERROR IN X_BEG EDIT BOX:\n"},
         {"'sin(x)' 0 'x'", "ERROR IN X_END EDIT BOX:\nNUMBER IS NOT A CONSTANT\n"},
         {"'sin(x)' 1 1", "X_BEG MUST BE LESS THAN X_END\n"},
+        {"'sin(x)' '171!-171!' 1", "X_BEG MUST BE LESS THAN X_END\n"},
+        {"'x' 0 1 --integral '171!-171!' 1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION\n"},
         {"'sin(x' 0 1", "ERROR IN FORMULA EDIT BOX:\nBRACKETS DO NOT MATCH\n"},
         {"'sin(x)' 0 1 --second 'sin (x)'", "YOU MUST SELECT A DIFFERENT FUNCTION\n"},
         {"'x' 0 1 --paint-area -1 1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION\n"},

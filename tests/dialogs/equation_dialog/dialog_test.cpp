@@ -163,6 +163,11 @@ const RefusalCase kRefusals[] = {
     {{"2", "2", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
     {{"pi", "3", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
     {{"-2", "2", "3", "1", "x^2+y^2-1"}, "Y BEG MUST BE LESS THAN Y END", y_begin, 0},
+    // Not a number passes a plain `>=` check; an entry of it once ended the next reading.
+    {{"171!-171!", "2", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
+    {{"-2", "2", "-2", "171!-171!", "x^2+y^2-1"}, "Y BEG MUST BE LESS THAN Y END", y_begin, 0},
+    {{"-171!", "171!", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
+    {{"-2", "2", "-171!", "2", "x^2+y^2-1"}, "Y BEG MUST BE LESS THAN Y END", y_begin, 0},
     {{"-2", "2", "-2", "2", "x^2+y^2-"}, "ERROR IN FORMULA EDIT BOX:\n", formula, 19},
     {{"-2", "2", "-2", "2", "sin(x"}, "ERROR IN FORMULA EDIT BOX:\n", formula, 19},
     {{"-2", "2", "-2", "2", ""}, "ERROR IN FORMULA EDIT BOX:\n", formula, 19},
@@ -174,32 +179,35 @@ TEST_F(EquationDialogTest, EveryRefusalNamesItsBoxAndKeepsTheGraphAndTheDialog) 
     const auto solutions = g_curves.solutions;
     const double x_end_before = g_curves.eq_x_end;
     for (const RefusalCase& c : kRefusals) {
-        SCOPED_TRACE(c.message);
-        boxes->clear();
-        run(kEquationVariant, [&](Window& w) {
-            enter(w, c.texts);
-            w.click(kOk);
-            ASSERT_EQ(boxes->boxes().size(), 1u);
-            const MessageBoxRequest& box = boxes->boxes()[0];
-            // The validation message follows the heading of a box error.
-            EXPECT_EQ(box.text.compare(0, std::string(c.message).size(), c.message), 0) << box.text;
-            if (c.help_topic != 0) EXPECT_GT(box.text.size(), std::string(c.message).size());
-            else EXPECT_EQ(box.text, c.message);
-            EXPECT_EQ(box.icon, BoxIcon::error);
-            EXPECT_EQ(box.buttons, c.help_topic != 0 ? BoxButtons::ok_help : BoxButtons::ok);
-            EXPECT_EQ(box.help_topic, c.help_topic);
-            EXPECT_EQ(w.focused_control(), c.box);
-            EXPECT_EQ(selected_text(w, c.box), w.text(c.box));
-            EXPECT_TRUE(w.window_visible());
-            EXPECT_TRUE(w.enabled(kOk));
-            EXPECT_FALSE(w.enabled(stop));
-            EXPECT_FALSE(g_screen_view.computing);
-        });
-        EXPECT_EQ(running_workers(), 0);
-        EXPECT_EQ(g_curves.solution_count, 3);
-        EXPECT_EQ(g_curves.solutions.size(), solutions.size());
-        EXPECT_EQ(g_curves.eq_x_end, x_end_before);
-        EXPECT_EQ(g_history.count(EntryKind::equation), 0);
+        for (int variant : {kEquationVariant, kThreeDFunctionVariant}) {
+            SCOPED_TRACE(std::string(c.message) + (variant == kEquationVariant ? " (equation)" : " (3D)"));
+            boxes->clear();
+            run(variant, [&](Window& w) {
+                enter(w, c.texts);
+                w.click(kOk);
+                ASSERT_EQ(boxes->boxes().size(), 1u);
+                const MessageBoxRequest& box = boxes->boxes()[0];
+                // The validation message follows the heading of a box error.
+                EXPECT_EQ(box.text.compare(0, std::string(c.message).size(), c.message), 0) << box.text;
+                if (c.help_topic != 0) EXPECT_GT(box.text.size(), std::string(c.message).size());
+                else EXPECT_EQ(box.text, c.message);
+                EXPECT_EQ(box.icon, BoxIcon::error);
+                EXPECT_EQ(box.buttons, c.help_topic != 0 ? BoxButtons::ok_help : BoxButtons::ok);
+                EXPECT_EQ(box.help_topic, c.help_topic);
+                EXPECT_EQ(w.focused_control(), c.box);
+                EXPECT_EQ(selected_text(w, c.box), w.text(c.box));
+                EXPECT_TRUE(w.window_visible());
+                EXPECT_TRUE(w.enabled(kOk));
+                EXPECT_FALSE(w.enabled(stop));
+                EXPECT_FALSE(g_screen_view.computing);
+            });
+            EXPECT_EQ(running_workers(), 0);
+            EXPECT_EQ(g_curves.solution_count, 3);
+            EXPECT_EQ(g_curves.solutions.size(), solutions.size());
+            EXPECT_EQ(g_curves.eq_x_end, x_end_before);
+            EXPECT_EQ(g_history.count(EntryKind::equation), 0);
+            EXPECT_EQ(g_history.count(EntryKind::three_d), 0);
+        }
     }
 }
 

@@ -109,6 +109,8 @@ TEST(SolveCli, WrongTextsGiveTheDialogsMessages) {
         {"x -2 2 -2 2!!x", "ERROR IN Y END EDIT BOX:", 1},
         {"x 2 -2 -2 2", "X BEG MUST BE LESS THAN X END", 1},
         {"x -2 2 1 1", "Y BEG MUST BE LESS THAN Y END", 1},
+        {"x '171!-171!' 2 -2 2", "X BEG MUST BE LESS THAN X END", 1},
+        {"x -2 2 '-171!' '171!'", "Y BEG MUST BE LESS THAN Y END", 1},
         {"'x+*y' -2 2 -2 2", "ERROR IN FORMULA EDIT BOX:", 1},
         {"x -2 2 -2 2 --points 0 500", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},
         {"x -2 2 -2 2 --points 2001 500", "usage: quorvane-cli solve FORMULA XBEG XEND YBEG YEND", 2},

@@ -40,6 +40,7 @@ TEST_F(LogBaseDialogTest, RefusedBasesKeepTheDialogOpen) {
         {"1e3", "ENTER A VALID NUMBER", 3},
         {"-2", "LOG BASE MUST BE A POSITIVE NUMBER", 10},
         {"0", "LOG BASE MUST BE A POSITIVE NUMBER", 10},
+        {"1", "LOG BASE MUST NOT BE 1", 10},  // log10(1) is 0: an infinite log factor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -352,6 +352,27 @@ TEST_F(MathDialogTest, TheExtremeValueListShowsTheSameRowsEveryTime) {
     });
 }
 
+TEST_F(MathDialogTest, EveryTextOfTheExtremeListFitsItsColumn) {
+    // Large values and negative PI forms: "-999999.999999999883585", "pi*-30.500000000000000".
+    ASSERT_EQ(draw_function("-100", "100", "1000000*sin(x)", 1), 1);
+    run_math([](Window& w) {
+        w.click(find_extremes);
+        ASSERT_GT(w.row_count(extremes), 10);
+        for (int pi_units = 0; pi_units < 2; ++pi_units) {
+            if (pi_units) {
+                w.click(x_in_pi);
+                w.click(y_in_pi);
+            }
+            for (int row = 0; row < w.row_count(extremes); ++row) {
+                for (int column = 0; column < 2; ++column) {
+                    EXPECT_TRUE(w.cell_fits(extremes, row, column)) << w.cell(extremes, row, column);
+                }
+            }
+        }
+        w.click(kCancel);
+    });
+}
+
 TEST_F(MathDialogTest, FindValuesAndCancelCloseWithTheirResults) {
     ASSERT_EQ(draw_function("0", "1", "x"), 1);
     EXPECT_EQ(run_math([](Window& w) { w.click(find_values); }), kMathFindValues);

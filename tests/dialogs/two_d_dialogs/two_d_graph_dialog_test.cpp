@@ -218,7 +218,8 @@ TEST_F(EntryDialogTest, StopLeavesTheInputAndNoCurve) {
     drive({{101, [&](Window& w) {
                 w.set_text(x_begin, "0");
                 w.set_text(x_end, "1000");
-                w.set_text(formula, "sin(x)*x^2+cos(x/3)*ln(x+2)-atan(x)/(x+1)");
+                // Many extremes, each refined through long factorials, keep the run going until Stop.
+                w.set_text(formula, "sin(x*900)*(x/6)!/(x/6)!");
                 w.step_up_down(points, 39);
                 EXPECT_EQ(w.text(points_text), "400000 Points");
                 w.click(kOk);
@@ -236,7 +237,7 @@ TEST_F(EntryDialogTest, StopLeavesTheInputAndNoCurve) {
                 for (int id : {kOk, kCancel, x_begin, x_end, formula, use_prompts, points}) EXPECT_TRUE(w.enabled(id)) << id;
                 EXPECT_FALSE(w.enabled(stop));
                 EXPECT_EQ(w.text(x_end), "1000");
-                EXPECT_EQ(w.text(formula), "sin(x)*x^2+cos(x/3)*ln(x+2)-atan(x)/(x+1)");
+                EXPECT_EQ(w.text(formula), "sin(x*900)*(x/6)!/(x/6)!");
                 EXPECT_EQ(w.text(points_text), "400000 Points");
                 EXPECT_EQ(g_curves.function_count, 0);
                 EXPECT_FALSE(g_screen_view.computing);
@@ -291,7 +292,8 @@ TEST_F(EntryDialogTest, AStoppedSecondFunctionLeavesNone) {
     const int first_points = g_curves.function_count;
     bool stopped = false;
     drive({{101, [&](Window& w) {
-                w.set_text(formula, "sin(x)*x^2+cos(x/3)*ln(x+2)-atan(x)/(x+1)");
+                // Many extremes, each refined through long factorials, keep the run going until Stop.
+                w.set_text(formula, "sin(x*900)*(x/6)!/(x/6)!");
                 w.click(kOk);
                 EXPECT_TRUE(wait_until([&] { return w.position(progress) > 0; }));
                 ASSERT_TRUE(g_sampling_running) << "the run ended before Stop";
