@@ -110,11 +110,9 @@ int cli_build_equation_graph(const CliArgs& arguments) {
     if (cli_take_option(args, "--size", size) && !cli_parse_size(size, width, height)) return 2;
     SolveRequest request;
     if (!parse_request(args, request)) return 2;
-    // The typed formula is the title; validation rewrites the store's copy only.
-    char typed[kMaxTypedLength + 1];
-    cli_box_text(typed, request.formula);
     if (int status = solve(request)) return status;
-    std::strcpy(g_equation_text, typed);
+    // The title shows the formula as the box holds it; validation rewrote the store's copy.
+    if (!take_box_text(g_formula, request.formula, g_equation_text)) return 1;
     cli_open_window(width, height);
     GraphView& view = g_screen_view;
     view.scroll_x = view.scroll_y = 0;

@@ -324,10 +324,12 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
             top = std::min(top, points[i].y);
             bottom = std::max(bottom, points[i].y);
         }
-        top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
-        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height()) - 1);
-        const int left_limit = clip_on_ ? std::max(clip_left_, 0) : 0;
-        const int right_limit = clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width();
+        // The bitmap in drawing coordinates (shifted by the origin), within the clip.
+        const int bitmap_bottom = origin_y_ + pixels_->height(), bitmap_right = origin_x_ + pixels_->width();
+        top = std::max(top, clip_on_ ? std::max(clip_top_, origin_y_) : origin_y_);
+        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, bitmap_bottom) : bitmap_bottom) - 1);
+        const int left_limit = clip_on_ ? std::max(clip_left_, origin_x_) : origin_x_;
+        const int right_limit = clip_on_ ? std::min(clip_right_, bitmap_right) : bitmap_right;
         QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
         const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
         const QRgb colour = 0xFF000000u | brush_.colour;
@@ -341,11 +343,11 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
                 crossings_.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
             }
             std::sort(crossings_.begin(), crossings_.end());
-            QRgb* const row = base + y * stride;
+            QRgb* const row = base + (y - origin_y_) * stride;
             for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
                 const int from = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5)), left_limit);
                 const int to = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5)), right_limit);
-                for (int x = from; x < to; ++x) row[x] = colour;
+                for (int x = from; x < to; ++x) row[x - origin_x_] = colour;
             }
         }
     }
@@ -357,14 +359,19 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
 
 // A fill of [left, right) x [top, bottom) on pixels, within the clip.
 void Surface::raster_fill(int left, int top, int right, int bottom, Colour colour) {
-    left = std::max(left, clip_on_ ? std::max(clip_left_, 0) : 0);
-    top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
-    right = std::min(right, clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width());
-    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height());
+    // The bitmap in drawing coordinates (shifted by the origin), within the clip.
+    const int bitmap_right = origin_x_ + pixels_->width(), bitmap_bottom = origin_y_ + pixels_->height();
+    left = std::max(left, clip_on_ ? std::max(clip_left_, origin_x_) : origin_x_);
+    top = std::max(top, clip_on_ ? std::max(clip_top_, origin_y_) : origin_y_);
+    right = std::min(right, clip_on_ ? std::min(clip_right_, bitmap_right) : bitmap_right);
+    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, bitmap_bottom) : bitmap_bottom);
     QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
     const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRgb value = 0xFF000000u | colour;
-    for (int y = top; y < bottom; ++y) std::fill(base + y * stride + left, base + y * stride + std::max(left, right), value);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* const row = base + (y - origin_y_) * stride;
+        std::fill(row + (left - origin_x_), row + (std::max(left, right) - origin_x_), value);
+    }
 }
 
 void Surface::polygon(const SurfacePoint* points, int count) {
