@@ -72,5 +72,8 @@ void cli_open_window(int width, int height);
 // the message (1) or the usage line (2).
 int cli_build_two_d_graph(const CliArgs& args);
 int cli_build_equation_graph(const CliArgs& args);
+// The same for render3d's arguments (without --out); the 3D graph stays until released.
+int cli_build_three_d_graph(const CliArgs& args);
+void cli_release_three_d_graph();
 
 #endif

@@ -9,11 +9,12 @@
 #include "output/export_render.h"
 #include "output/print_layout.h"
 #include "view2d/graph_view.h"
+#include "view3d/three_d_graph.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "export 2d|equation ARGS... [--source document|screen] [--scale S] [--bits 24|8] "
+    "export 2d|equation|3d ARGS... [--source document|screen] [--scale S] [--bits 24|8] "
     "(--out FILE.bmp|FILE.png | --print-pdf FILE.pdf [--range document|screen])";
 
 // The dialog's percentages and the selection's factors stay far below this.
@@ -45,7 +46,8 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     Surface window;
     if (!window.create_bitmap(pixel_int(screen.client_width), pixel_int(screen.client_height)))
         return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
-    screen.paint_2d(window);
+    if (screen.three_d_graph) view3d::paint_3d(window);
+    else screen.paint_2d(window);
     ExportJob job;
     job.choice = choice;
     job.path = out;
@@ -109,10 +111,13 @@ int verb_export(const CliArgs& arguments) {
     int status;
     if (kind == "2d") status = cli_build_two_d_graph(args);
     else if (kind == "equation") status = cli_build_equation_graph(args);
+    else if (kind == "3d" && to_file) status = cli_build_three_d_graph(args);
     else return cli_usage_error(kUsage);
     if (status) return status == 2 ? cli_usage_error(kUsage) : status;
 
-    return to_file ? write_picture(choice, out) : print_pdf(range, pdf);
+    status = to_file ? write_picture(choice, out) : print_pdf(range, pdf);
+    if (kind == "3d") cli_release_three_d_graph();
+    return status;
 }
 
 const CliVerbRegistration kExport{{"export", kUsage, verb_export}};

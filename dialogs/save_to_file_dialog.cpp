@@ -231,9 +231,6 @@ std::intptr_t save_to_file_procedure(Window& w, const Event& e) {
 }  // namespace
 
 std::intptr_t open_save_to_file_dialog(bool selection_only) {
-    // The 3D graph's export is not part of the program yet: the command does nothing
-    // rather than write a picture without its surface.
-    if (g_screen_view.three_d_graph) return 0;
     g_state.selection_only = selection_only;
     const std::intptr_t result = run_dialog(kSaveToFileDialog, save_to_file_procedure, "Save to File Dialog Procedure",
                                             g_main_services.window());

@@ -43,16 +43,34 @@ void take_scaled_screen(GraphView& view, const GraphView& screen, double f) {
     view.vis_y_max = screen.vis_y_max;
     view.first_grid_x = screen.first_grid_x;
     view.first_grid_y = screen.first_grid_y;
+    take_three_d_quantities(view, screen, f);
 }
 
 // The whole graph at zoom 1 in a plot of the canvas size already set.
-void take_document(GraphView& view) {
+void take_document(GraphView& view, const GraphView& screen) {
     view.zoom_x = view.zoom_y = 1;
     view.scroll_x = view.scroll_y = 0;
     view.base_canvas_width = view.canvas_width;
     view.base_canvas_height = view.canvas_height;
+    if (view.three_d_graph) {
+        // The 3D canvas at the plot's size: the screen's pixel quantities at that factor.
+        const double f = screen.canvas_width > 0 ? view.canvas_width / screen.canvas_width : 1;
+        view.scale = screen.scale * f;
+        take_three_d_quantities(view, screen, f);
+        return;
+    }
     const double x_range = g_curves.x_end - g_curves.x_begin;
     if (x_range > 0) view.scale = view.canvas_width / x_range;
+}
+
+void take_three_d_quantities(GraphView& view, const GraphView& screen, double f) {
+    view.box_origin_x = pixel_int(screen.box_origin_x * f);
+    view.box_origin_y = pixel_int(screen.box_origin_y * f);
+    view.shift_x = pixel_int(screen.shift_x * f);
+    view.shift_y = pixel_int(screen.shift_y * f);
+    view.grow_x = pixel_int(screen.grow_x * f);
+    view.grow_y = pixel_int(screen.grow_y * f);
+    view.extra_x = view.extra_y = 0;
 }
 
 // The selection at factor k: the screen's canvas scaled so the selection fills the plot.
@@ -66,6 +84,7 @@ void take_selection(GraphView& view, const GraphView& screen, double k) {
     view.zoom_y = screen.zoom_y;
     view.scroll_x = (screen.selection.x1 - screen.margin_x) * k;
     view.scroll_y = (screen.selection.y1 - screen.margin_y) * k;
+    take_three_d_quantities(view, screen, k);
 }
 
 // The visible ranges and first grid lines of the new geometry, and its fonts.

@@ -16,7 +16,11 @@ void take_screen_switches(GraphView& view, const GraphView& screen);
 void take_scaled_screen(GraphView& view, const GraphView& screen, double f);
 
 // The whole graph at zoom 1 in a plot of the canvas size already set.
-void take_document(GraphView& view);
+void take_document(GraphView& view, const GraphView& screen);
+
+// The 3D graph's pixel quantities (box origin, content shift and growth) of the screen
+// view at factor f.
+void take_three_d_quantities(GraphView& view, const GraphView& screen, double f);
 
 // The selection at factor k: the screen's canvas and scale times k, scrolled so that the
 // selection's top-left corner lands on the plot area's corner.

@@ -78,7 +78,7 @@ void setup_bitmap_view(GraphView& view, const GraphView& screen, const ExportCho
                 view.canvas_width = screen.base_canvas_width * choice.scale;
                 view.canvas_height = screen.base_canvas_height * choice.scale;
             }
-            take_document(view);
+            take_document(view, screen);
             break;
         case ExportSource::selection: {
             view.margin_x = screen.margin_x;

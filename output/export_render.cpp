@@ -4,6 +4,16 @@
 
 #include "output/replacing_file.h"
 #include "view2d/graph_view.h"
+#include "view3d/surface_drawing.h"
+#include "view3d/three_d_graph.h"
+
+struct ExportSurface {
+    view3d::SurfaceGrid grid;
+    view3d::SurfaceDrawing drawing;
+};
+
+ExportJob::ExportJob() = default;
+ExportJob::~ExportJob() = default;
 
 std::vector<PictureStrip> picture_strips(int width, int height, int margin_y, bool banded) {
     const int plot = height - 2 * margin_y;
@@ -35,12 +45,30 @@ void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, 
             job.screen_copy->copy_from(screen.surface, 0, 0, job.size.width, job.size.height, 0, 0);
     }
     setup_bitmap_view(bitmap, screen, job.choice, full);
+    job.surface_3d.reset();
+    if (screen.three_d_graph) {
+        // The drawing's set-up reads the 3D graph's settings here; the worker then draws
+        // from the copies alone.
+        job.surface_3d = std::make_unique<ExportSurface>();
+        job.surface_3d->grid = view3d::g_three_d.grid;
+        job.surface_3d->drawing = view3d::prepare_drawing(bitmap, job.surface_3d->grid);
+        view3d::finish_drawing(bitmap, job.surface_3d->drawing);
+    }
+}
+
+// The picture as the screen view paints it: the 2D picture, or the 3D surface in the
+// plot area with the frame and the title around it.
+void draw_export_picture(GraphView& view, const ExportJob& job) {
+    if (!job.surface_3d) {
+        view.draw_picture_2d();
+        return;
+    }
+    view3d::render_surface(job.surface_3d->drawing, view.surface, {});
+    view.draw_frame();
+    view.draw_titles();
 }
 
 namespace {
-
-// The whole picture into the bitmap view's surface, as the screen view paints it.
-void draw_export_picture(GraphView& view) { view.draw_picture_2d(); }
 
 // The band bitmap lives only while the export runs.
 struct BandBitmap {
@@ -85,7 +113,7 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
             surface.copy_from(*copy, 0, strip.top, width, strip.rows, 0, strip.top);
         } else {
             surface.fill(kPlotColour);
-            draw_export_picture(view);
+            draw_export_picture(view, job);
         }
         if (cancel) return ExportOutcome::cancelled;
         if (!picture.write_rows(surface, 0, strip.rows)) return ExportOutcome::failed;

@@ -12,7 +12,8 @@
 // picture drawn in one pass, and no seam shows.
 //
 // Current Screen As Is of the 2D and equation graphs draws nothing: it is the screen
-// view's own picture, copied when the export is prepared.
+// view's own picture, copied when the export is prepared. The 3D graph is always drawn
+// again, from its own copy of the surface grid.
 
 #include <memory>
 #include <string>
@@ -39,18 +40,29 @@ struct PictureStrip {
 // kBandPixels or more.
 std::vector<PictureStrip> picture_strips(int width, int height, int margin_y, bool banded);
 
+// The 3D graph's drawing for the bitmap view: a copy of the surface grid (the drawing
+// writes its projected pixels) and the drawing's set-up.
+struct ExportSurface;
+
 struct ExportJob {
+    ExportJob();
+    ~ExportJob();
     ExportChoice choice;
     PictureSize size;
     std::string path;  // where the file goes (the chosen name)
     PictureType type = PictureType::bmp;
-    std::unique_ptr<Surface> screen_copy;  // Current Screen As Is: the screen's pixels
+    std::unique_ptr<Surface> screen_copy;     // Current Screen As Is: the screen's pixels
+    std::unique_ptr<ExportSurface> surface_3d;  // the 3D graph, drawn again
 };
 
 // Everything the worker needs, taken on the user-interface thread while the screen view
 // holds still: the size, the bitmap view's geometry and fonts, and for Current Screen As
 // Is a copy of the screen's pixels.
 void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, PictureSize full);
+
+// The whole picture of the job drawn once into the bitmap view's surface, as every strip
+// draws it (the surface's origin decides which rows land on the bitmap).
+void draw_export_picture(GraphView& bitmap, const ExportJob& job);
 
 enum class ExportOutcome : std::uint8_t { written, cancelled, failed };
 

@@ -73,7 +73,7 @@ WindowSize layout_preview(GraphView& view, const GraphView& screen, const Printe
     view.origin_y = my + top + (J - view.client_height) / 2;
     view.canvas_width = view.client_width - 2 * mx;
     view.canvas_height = view.client_height - 2 * my;
-    if (range == PrintRange::document) take_document(view);
+    if (range == PrintRange::document) take_document(view, screen);
     else take_selection(view, screen, (view.client_width - 2 * mx) / w);
     finish_derived_view(view, true);
     return size;
@@ -116,7 +116,7 @@ void layout_printer_page(GraphView& view, const GraphView& screen, const Printer
         }
         view.client_width = view.canvas_width + 2 * view.margin_x;
         view.client_height = view.canvas_height + 2 * view.margin_y;
-        take_document(view);
+        take_document(view, screen);
     } else {
         const double h = preview->client_height / preview->client_width >= page_h / page_w
                              ? page_h / preview->client_height

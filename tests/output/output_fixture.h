@@ -170,17 +170,20 @@ protected:
     }
 
     // The same picture drawn in one pass into one bitmap of the whole picture.
-    Picture single_pass(const ExportChoice& choice) {
-        setup_bitmap_view(*bitmap, *screen, choice, full());
-        const PictureSize size = export_size(*screen, choice, full());
-        Surface& s = bitmap->surface;
-        EXPECT_TRUE(s.create_bitmap(size.width, size.height));
+    static Picture single_pass(const ExportChoice& choice, GraphView& bitmap, const GraphView& screen,
+                               PictureSize full) {
+        ExportJob job;
+        job.choice = choice;
+        prepare_export(job, bitmap, screen, full);
+        Surface& s = bitmap.surface;
+        EXPECT_TRUE(s.create_bitmap(job.size.width, job.size.height));
         s.set_text_background(kMarginColour);
-        bitmap->draw_picture_2d();
+        draw_export_picture(bitmap, job);
         Picture picture = picture_of(s);
         s.release();
         return picture;
     }
+    Picture single_pass(const ExportChoice& choice) { return single_pass(choice, *bitmap, *screen, full()); }
 
     // The names of the files in the folder, sorted, separated by spaces.
     std::string listing() const {
