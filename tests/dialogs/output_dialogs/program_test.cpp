@@ -1,5 +1,6 @@
 // The whole program through its commands and dialogs: a 2D graph saved as a document and
-// its selection copied to the clipboard, and an equation printed on a PDF page.
+// its selection copied to the clipboard, an equation printed on a PDF page, and a 3D
+// surface saved as its document.
 
 #include <QImage>
 
@@ -113,6 +114,49 @@ TEST_F(OutputProgramTest, AnEquationPrintedOnAPdfPage) {
     // The solution points as squares of 3 dots at 300 dots per inch, red on the white plot.
     EXPECT_GT(pixels_of(page, kEquationColour), 200);
     EXPECT_GT(pixels_of(page, kMarginColour), 10000);
+}
+
+TEST_F(OutputProgramTest, AThreeDSurfaceSavedAsItsDocument) {
+    drive({{kEquationDialog, [](Window& w) {
+                w.set_text(EquationControl::x_begin, "-3");
+                w.set_text(EquationControl::x_end, "3");
+                w.set_text(EquationControl::y_begin, "-3");
+                w.set_text(EquationControl::y_end, "3");
+                w.set_text(EquationControl::formula, "sin(x)*cos(y)");
+                w.click(kOk);
+                ASSERT_TRUE(wait_until([&] { return !w.window_visible(); }));
+            }}});
+    on_command(Command::three_d_graph);
+    set_dialog_driver({});
+    process_events(20);
+    ASSERT_EQ(current_mode(), Mode::three_d);
+
+    const std::string path = (std::filesystem::current_path() / "surface.bmp").string();
+    answer_save_file(path);
+    std::int64_t estimated = 0;
+    drive({{kSaveToFileDialog, [&](Window& w) {
+                w.click(SaveToFileControl::document);
+                w.click(SaveToFileControl::other);
+                w.pick_item(SaveToFileControl::factors, 2);  // 75%
+                w.click(SaveToFileControl::eight_bits);
+                estimated = std::stoll(w.text(SaveToFileControl::estimate));
+                w.click(kOk);
+                ASSERT_TRUE(wait_until([&] { return !w.window_visible(); }));
+            }}});
+    on_command(Command::save_as_file);
+    set_dialog_driver({});
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), estimated);
+    const QImage saved(path.c_str(), "bmp");
+    ASSERT_FALSE(saved.isNull());
+    // The surface in the scheme's reds fills much of the plot.
+    int reddish = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x) {
+            const QRgb c = saved.pixel(x, y);
+            reddish += qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40;
+        }
+    EXPECT_GT(reddish, saved.width() * saved.height() / 10);
 }
 
 }  // namespace
