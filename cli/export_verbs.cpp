@@ -66,7 +66,8 @@ int print_pdf(PrintRange range, const std::string& path) {
     Surface window;
     if (!window.create_bitmap(pixel_int(screen.client_width), pixel_int(screen.client_height)))
         return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
-    screen.paint_2d(window);
+    if (screen.three_d_graph) view3d::paint_3d(window);
+    else screen.paint_2d(window);
     PdfPrinter pdf(path);
     PreviewMetrics metrics;
     metrics.full_width = pixel_int(screen.client_width) + screen.scroll_bar_thickness;
@@ -111,7 +112,7 @@ int verb_export(const CliArgs& arguments) {
     int status;
     if (kind == "2d") status = cli_build_two_d_graph(args);
     else if (kind == "equation") status = cli_build_equation_graph(args);
-    else if (kind == "3d" && to_file) status = cli_build_three_d_graph(args);
+    else if (kind == "3d") status = cli_build_three_d_graph(args);
     else return cli_usage_error(kUsage);
     if (status) return status == 2 ? cli_usage_error(kUsage) : status;
 

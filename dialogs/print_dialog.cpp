@@ -130,9 +130,6 @@ void print_page(PrintRange range, const std::string& printer_name) {
 }
 
 void print_graph(bool selection_only) {
-    // The 3D graph's printing is not part of the program yet: the command does nothing
-    // rather than print a page without its surface.
-    if (g_screen_view.three_d_graph) return;
     g_state.selection_only = selection_only;
     run_dialog(kPrintDialog, print_dialog_procedure, "Printer Hook Procedure", g_main_services.window());
     g_state.selection_only = false;

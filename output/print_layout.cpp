@@ -5,8 +5,23 @@
 
 #include "output/derived_view.h"
 #include "view2d/graph_view.h"
+#include "view3d/surface_drawing.h"
+#include "view3d/three_d_graph.h"
 
 namespace {
+
+// The view's picture: the 2D picture (the equation points as squares of point_size), or
+// the 3D surface, drawn from a copy of the grid, with the frame and the title around it.
+void draw_view_picture(GraphView& view, int point_size) {
+    if (!view.three_d_graph) {
+        view.draw_picture_2d(point_size);
+        return;
+    }
+    view3d::SurfaceGrid grid = view3d::g_three_d.grid;
+    view3d::draw_surface(view, grid);
+    view.draw_frame();
+    view.draw_titles();
+}
 
 // The plot size of a range at zoom 1 (document) or on the canvas (selection).
 void plot_of(const GraphView& screen, PrintRange range, double& w, double& h) {
@@ -153,7 +168,7 @@ void draw_printed_page(GraphView& printer, const PrinterPage& page) {
     Surface& surface = printer.surface;
     surface.select_font(printer.oem_font);
     surface.set_text_background_mode(TextBackground::transparent);
-    printer.draw_picture_2d(std::max(2, page.dpi_x / 100));
+    draw_view_picture(printer, std::max(2, page.dpi_x / 100));
 }
 
 void draw_preview(GraphView& preview, Surface& window) {
@@ -165,6 +180,6 @@ void draw_preview(GraphView& preview, Surface& window) {
     }
     surface.fill(kPlotColour);
     surface.set_text_background_mode(TextBackground::transparent);
-    preview.draw_picture_2d();
+    draw_view_picture(preview, -1);
     window.copy_from(surface, 0, 0, surface.width(), surface.height(), 0, 0);
 }

@@ -29,6 +29,7 @@ TEST_F(ExportCli, WritesTheDialogsFileForEachChoice) {
         {"2d 'sin(x)' 0 '2*pi' --source screen --out a.bmp", 1280, 800, 24},
         {"equation 'x^2+y^2-4' -3 3 -3 3 --points 200 200 --size 640x480 --source screen --bits 8 --out a.bmp", 640,
          480, 8},
+        {"3d 'sin(x)*cos(y)' -3 3 -3 3 --size 640x480 --source screen --out a.bmp", 640, 480, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
