@@ -37,8 +37,13 @@ void init_dialog(Window& w) {
     w.clear_items(printer);
     for (const std::string& name : g_state.printers) w.add_item(printer, name);
     w.select_item(printer, 0);
-    w.enable(screen, true);
-    w.enable(selection, g_screen_view.has_selection());
+    // A maximized window that shows the whole 3D canvas has no screen apart from the document.
+    const GraphView& view = g_screen_view;
+    Window* main = g_main_services.window();
+    const bool whole_canvas = view.client_width - 2 * view.margin_x >= view.canvas_width &&
+                              view.client_height - 2 * view.margin_y >= view.canvas_height;
+    w.enable(screen, !(view.three_d_graph && main && main->is_maximized() && whole_canvas));
+    w.enable(selection, view.has_selection());
     w.check_radio(document, selection, document);
     if (g_state.selection_only) {
         w.set_checked(document, false);

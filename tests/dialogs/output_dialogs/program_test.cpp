@@ -157,6 +157,23 @@ TEST_F(OutputProgramTest, AThreeDSurfaceSavedAsItsDocument) {
             reddish += qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40;
         }
     EXPECT_GT(reddish, saved.width() * saved.height() / 10);
+
+    // Print: a maximized window showing the whole canvas offers no Screen of its own.
+    for (bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized);
+        if (maximized) g_main.window->show_maximized();
+        else g_main.window->show_normal();
+        ASSERT_TRUE(wait_until([&] { return g_main.window->is_maximized() == maximized; }, 2000));
+        GraphView& view = g_screen_view;
+        view.canvas_width = view.client_width - 2 * view.margin_x;  // the whole canvas in view
+        view.canvas_height = view.client_height - 2 * view.margin_y;
+        drive({{kPrintDialog, [&](Window& w) {
+                    EXPECT_EQ(w.enabled(PrintControl::screen), !maximized);
+                    w.click(kCancel);
+                }}});
+        on_command(Command::print);
+        set_dialog_driver({});
+    }
 }
 
 }  // namespace
