@@ -116,7 +116,7 @@ bool Surface::create_bitmap(int width, int height) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
-    if (clip_on_) set_clip_rect(clip_left_, clip_top_, clip_right_, clip_bottom_);
+    apply_origin();
     return true;
 }
 
@@ -133,7 +133,7 @@ bool Surface::begin_device(QPaintDevice* device) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
-    if (clip_on_) set_clip_rect(clip_left_, clip_top_, clip_right_, clip_bottom_);
+    apply_origin();
     return true;
 }
 
@@ -217,6 +217,19 @@ void Surface::set_clip_rect(int left, int top, int right, int bottom) {
         painter_.setClipRect(QRect(clip_left_, clip_top_, clip_right_ - clip_left_, clip_bottom_ - clip_top_));
 }
 
+void Surface::set_origin(int x, int y) {
+    origin_x_ = x;
+    origin_y_ = y;
+    if (painter_.isActive()) apply_origin();
+}
+
+// The painter's translation, then the clip in drawing coordinates on top of it.
+void Surface::apply_origin() {
+    painter_.resetTransform();
+    if (origin_x_ != 0 || origin_y_ != 0) painter_.translate(-origin_x_, -origin_y_);
+    if (clip_on_) set_clip_rect(clip_left_, clip_top_, clip_right_, clip_bottom_);
+}
+
 void Surface::clear_clip() {
     clip_on_ = false;
     if (painter_.isActive()) painter_.setClipping(false);
@@ -245,15 +258,15 @@ bool Surface::rasters_lines() const {
 // the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
 // pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
 void Surface::raster_line(int x1, int y1, int x2, int y2, int& phase) {
-    int left = 0, top = 0, right = pixels_->width(), bottom = pixels_->height();
+    int left = origin_x_, top = origin_y_, right = origin_x_ + pixels_->width(), bottom = origin_y_ + pixels_->height();
     if (clip_on_) {
         left = std::max(left, clip_left_);
         top = std::max(top, clip_top_);
         right = std::min(right, clip_right_);
         bottom = std::min(bottom, clip_bottom_);
     }
-    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
     const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
     const QRgb colour = 0xFF000000u | pen_.colour;
     const bool dotted = pen_.style == PenStyle::dotted;
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
@@ -262,7 +275,7 @@ void Surface::raster_line(int x1, int y1, int x2, int y2, int& phase) {
     int x = x1, y = y1;
     while (x != x2 || y != y2) {
         if ((!dotted || (phase & 1) == 0) && x >= left && x < right && y >= top && y < bottom)
-            base[y * stride + x] = colour;
+            base[(y - origin_y_) * stride + (x - origin_x_)] = colour;
         ++phase;
         const int twice = 2 * error;
         if (twice > -dy) {
@@ -311,10 +324,12 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
             top = std::min(top, points[i].y);
             bottom = std::max(bottom, points[i].y);
         }
-        top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
-        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height()) - 1);
-        const int left_limit = clip_on_ ? std::max(clip_left_, 0) : 0;
-        const int right_limit = clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width();
+        // The bitmap in drawing coordinates (shifted by the origin), within the clip.
+        const int bitmap_bottom = origin_y_ + pixels_->height(), bitmap_right = origin_x_ + pixels_->width();
+        top = std::max(top, clip_on_ ? std::max(clip_top_, origin_y_) : origin_y_);
+        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, bitmap_bottom) : bitmap_bottom) - 1);
+        const int left_limit = clip_on_ ? std::max(clip_left_, origin_x_) : origin_x_;
+        const int right_limit = clip_on_ ? std::min(clip_right_, bitmap_right) : bitmap_right;
         QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
         const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
         const QRgb colour = 0xFF000000u | brush_.colour;
@@ -328,11 +343,11 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
                 crossings_.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
             }
             std::sort(crossings_.begin(), crossings_.end());
-            QRgb* const row = base + y * stride;
+            QRgb* const row = base + (y - origin_y_) * stride;
             for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
                 const int from = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5)), left_limit);
                 const int to = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5)), right_limit);
-                for (int x = from; x < to; ++x) row[x] = colour;
+                for (int x = from; x < to; ++x) row[x - origin_x_] = colour;
             }
         }
     }
@@ -344,14 +359,19 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
 
 // A fill of [left, right) x [top, bottom) on pixels, within the clip.
 void Surface::raster_fill(int left, int top, int right, int bottom, Colour colour) {
-    left = std::max(left, clip_on_ ? std::max(clip_left_, 0) : 0);
-    top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
-    right = std::min(right, clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width());
-    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height());
+    // The bitmap in drawing coordinates (shifted by the origin), within the clip.
+    const int bitmap_right = origin_x_ + pixels_->width(), bitmap_bottom = origin_y_ + pixels_->height();
+    left = std::max(left, clip_on_ ? std::max(clip_left_, origin_x_) : origin_x_);
+    top = std::max(top, clip_on_ ? std::max(clip_top_, origin_y_) : origin_y_);
+    right = std::min(right, clip_on_ ? std::min(clip_right_, bitmap_right) : bitmap_right);
+    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, bitmap_bottom) : bitmap_bottom);
     QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
     const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRgb value = 0xFF000000u | colour;
-    for (int y = top; y < bottom; ++y) std::fill(base + y * stride + left, base + y * stride + std::max(left, right), value);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* const row = base + (y - origin_y_) * stride;
+        std::fill(row + (left - origin_x_), row + (std::max(left, right) - origin_x_), value);
+    }
 }
 
 void Surface::polygon(const SurfacePoint* points, int count) {
@@ -402,17 +422,19 @@ void Surface::fill(Colour colour) {
     if (!painter_.isActive()) return;
     painter_.save();
     painter_.setClipping(false);
-    painter_.fillRect(QRect(0, 0, width(), height()), to_qcolor(colour));
+    painter_.fillRect(QRect(origin_x_, origin_y_, width(), height()), to_qcolor(colour));
     painter_.restore();
 }
 
 void Surface::set_pixel(int x, int y, Colour colour) {
     if (clipped_out(x, y)) return;
+    x -= origin_x_;
+    y -= origin_y_;
     if (pixels_ != nullptr) {
         if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
     } else if (painter_.isActive()) {
-        painter_.fillRect(QRect(x, y, 1, 1), to_qcolor(colour));
+        painter_.fillRect(QRect(x + origin_x_, y + origin_y_, 1, 1), to_qcolor(colour));
     }
 }
 

@@ -33,6 +33,12 @@
 // - On a printer page (no pixels) lines are drawn by the toolkit, which may keep the end
 //   pixel of a line drawn upward or leftward instead of its start pixel.
 //
+// - set_origin(x, y) shifts every drawing call by (-x, -y), clip rectangles included: a
+//   picture larger than the bitmap is drawn with its pixel (px, py) landing on the
+//   bitmap's (px - x, py - y), so it can be drawn in bands that join exactly. Reading
+//   (pixel, the device-independent rows, the source of a block copy) stays in the
+//   bitmap's own pixels.
+//
 // Device surfaces (begin_device) draw the same way. When the device is itself an image (a
 // window's backing store) its pixels can be read back and converted like a bitmap's;
 // a printer page has none.
@@ -153,6 +159,8 @@ public:
     // Restricts all drawing to [left, right) x [top, bottom) until clear_clip.
     void set_clip_rect(int left, int top, int right, int bottom);
     void clear_clip();
+    // The drawing origin (see the pixel rules); (0, 0) until set, kept across bitmaps.
+    void set_origin(int x, int y);
 
     // Drawing with the current state.
     void move_to(int x, int y);
@@ -187,6 +195,7 @@ private:
     void apply_pen();
     void apply_brush();
     void apply_font();
+    void apply_origin();
     bool clipped_out(int x, int y) const;
     bool rasters_lines() const;
     void raster_line(int x1, int y1, int x2, int y2, int& phase);
@@ -209,6 +218,7 @@ private:
     bool clip_on_ = false;
     int clip_left_ = 0, clip_top_ = 0, clip_right_ = 0, clip_bottom_ = 0;
     int current_x_ = 0, current_y_ = 0;
+    int origin_x_ = 0, origin_y_ = 0;
     std::vector<QPoint> points_;  // conversion buffer, grown once and reused
     std::vector<double> crossings_;  // the scanline fill's crossings, reused
 };

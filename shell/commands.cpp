@@ -6,10 +6,13 @@
 #include "analysis/derivative_integral.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/coordinate_information_dialog.h"
+#include "dialogs/copy_selection.h"
 #include "dialogs/equation_dialog.h"
 #include "dialogs/equation_solutions_dialog.h"
 #include "dialogs/grid_properties_dialog.h"
 #include "dialogs/math_dialog.h"
+#include "dialogs/print_dialog.h"
+#include "dialogs/save_to_file_dialog.h"
 #include "dialogs/three_d_customization_dialog.h"
 #include "dialogs/two_d_customization_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
@@ -26,7 +29,6 @@
 #include "shell/settings.h"
 #include "shell/title_page.h"
 #include "shell/three_d_window.h"
-#include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
@@ -345,11 +347,11 @@ void on_command(int command) {
         case Command::three_d_graph: run_equation_entry(1); return;
 
         case Command::save_as_file:
-            if (graph_present()) save_to_file(false);
+            if (graph_present()) open_save_to_file_dialog(false);
             return;
         case Command::selection_save:
         case Command::selection_save_3d:
-            if (graph_present()) save_to_file(true);
+            if (graph_present()) open_save_to_file_dialog(true);
             return;
         case Command::print:
             if (graph_present()) print_graph(false);

@@ -103,7 +103,7 @@ void GraphView::paint_2d(Surface& window) {
     present(window);
 }
 
-void GraphView::draw_picture_2d() {
+void GraphView::draw_picture_2d(int equation_point_size) {
     const bool two_d = function_shown();
     const bool equation = equation_shown();
     if (two_d || equation) compute_visible_extents();
@@ -140,7 +140,7 @@ void GraphView::draw_picture_2d() {
         }
         progress_while_drawing = 0;
     } else if (equation) {
-        draw_equation_points(-1);
+        draw_equation_points(equation_point_size);
     }
 
     if (host.show_progress_bar) host.show_progress_bar(false);

@@ -222,8 +222,9 @@ public:
     // ---- curves and the 2D picture (curves.cpp) ----
     // The screen view's paint: the whole picture into the surface, then present.
     void paint_2d(Surface& window);
-    // Steps 2 to 6 of the paint without present: what every view draws.
-    void draw_picture_2d();
+    // Steps 2 to 6 of the paint without present: what every view draws. A printed page
+    // draws the equation points as squares of that size (-1: single pixels).
+    void draw_picture_2d(int equation_point_size = -1);
     void draw_curve(const SurfacePen& pen, int kind);
     // Clips a polygon against the plot area's top edge and its bottom edge (the canvas
     // bottom when the canvas is lower than the plot area and the axis row lies below it);
