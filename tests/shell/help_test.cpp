@@ -1,6 +1,10 @@
 // Help pages, the web page's three outcomes and the calculator's two, with the boxes and
 // the programs started recorded instead of shown and run.
 
+#include <QApplication>
+#include <QHelpContentWidget>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -212,6 +216,33 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     set_help_file_path("/nonexistent/QuorvaneHelp.qch");
     EXPECT_FALSE(show_help_page("file16.htm"));
     set_help_file_path(real);
+}
+
+// A double-click on a topic of the contents pane shows that page and marks that topic,
+// not the page shown before it.
+TEST(HelpFileTest, TheContentsPaneMarksTheTopicDoubleClicked) {
+    ASSERT_TRUE(show_help_page("file16.htm"));
+    QHelpContentWidget* contents = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "DezIviro") contents = window->findChild<QHelpContentWidget*>();
+    }
+    ASSERT_NE(contents, nullptr);
+    for (int waited = 0; waited < 5000 && contents->model()->rowCount() == 0; waited += 10) QTest::qWait(10);
+    contents->expandAll();
+    QTest::qWait(50);
+    for (const char* topic : {"Mouse modes", "Zooming", "The entry history"}) {
+        SCOPED_TRACE(topic);
+        const QModelIndexList found = contents->model()->match(contents->model()->index(0, 0), Qt::DisplayRole,
+                                                               topic, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        contents->scrollTo(found[0]);
+        const QPoint centre = contents->visualRect(found[0]).center();
+        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(contents->viewport(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(help_window_page_title(), topic);
+        EXPECT_EQ(contents->currentIndex().data().toString().toStdString(), topic);
+    }
+    close_help_window();
 }
 
 }  // namespace
