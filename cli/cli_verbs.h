@@ -5,8 +5,11 @@
 // CliVerbRegistration, so adding a verb touches only its own file.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 using CliArgs = std::vector<std::string>;  // the arguments after the verb
 using CliVerbFunction = int (*)(const CliArgs& args);
@@ -38,5 +41,11 @@ int cli_fail(const char* message);
 int cli_fail_box(const char* heading, const FormulaStore& store);
 // 0 for an accepted reading of range boxes, else its message as cli_fail shows it (1).
 int cli_refusal(const BoxRefusal& refusal);
+
+// A picture size "WxH" of 1 to 16384 pixels a side.
+bool cli_parse_size(const std::string& text, int& width, int& height);
+
+// The headless application the fonts need; the numbers stay in the C locale.
+std::unique_ptr<QGuiApplication> cli_start_application();
 
 #endif

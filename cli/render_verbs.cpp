@@ -45,12 +45,26 @@ struct RenderRequest {
     std::string lower, upper;
 };
 
-bool parse_size(const std::string& text, int& width, int& height) {
+}  // namespace
+
+bool cli_parse_size(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     return cli_parse_count(text.substr(0, x), 1, kLargestSide, width) &&
            cli_parse_count(text.substr(x + 1), 1, kLargestSide, height);
 }
+
+std::unique_ptr<QGuiApplication> cli_start_application() {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quorvane-cli";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return app;
+}
+
+namespace {
 
 bool parse_request(const CliArgs& args, RenderRequest& request) {
     if (args.size() < 3) return false;
@@ -63,7 +77,7 @@ bool parse_request(const CliArgs& args, RenderRequest& request) {
         if (option == "--out" && has_value) {
             request.out = args[++i];
         } else if (option == "--size" && has_value) {
-            if (!parse_size(args[++i], request.width, request.height)) return false;
+            if (!cli_parse_size(args[++i], request.width, request.height)) return false;
         } else if (option == "--points" && has_value) {
             if (!cli_parse_count(args[++i], 1, kLargestSampleCount, request.points)) return false;
         } else if (option == "--second" && has_value) {
@@ -104,17 +118,6 @@ void write_integral_title(FormulaStore& store, CurveData& curves, double a, doub
     format_integral_label(curves.integral_title, sizeof curves.integral_title, a, b, quick.value);
 }
 
-// The headless application the fonts need; the numbers stay in the C locale.
-std::unique_ptr<QGuiApplication> start_application() {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorvane-cli";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    return app;
-}
-
 int verb_render2d(const CliArgs& args) {
     RenderRequest request;
     if (!parse_request(args, request)) return cli_usage_error(kUsage);
@@ -139,7 +142,7 @@ int verb_render2d(const CliArgs& args) {
     }
     store.compile(SlotId::first_function);
 
-    const auto app = start_application();
+    const auto app = cli_start_application();
     GraphView& view = g_screen_view;
     const int t = view.scroll_bar_thickness;
     view.toolbar_shown = 0;

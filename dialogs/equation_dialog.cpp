@@ -32,6 +32,8 @@
 #include "dialogs/main_window_services.h"
 #include "view2d/equation_hit_test.h"
 #include "view2d/graph_view.h"
+#include "view3d/surface_grid.h"
+#include "view3d/three_d_graph.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ struct WorkerRun {
     FormulaStore store;  // the application's store with the new equation compiled
     CurveData ranges;    // only the equation ranges are set
     EquationSolutions result;
+    view3d::SurfaceGrid surface;  // a 3D function's grid, allocated before the worker starts
     // Set by the worker once `result` is complete: the user-interface thread reads the
     // result only after it has seen this.
     std::atomic<bool> result_ready{false};
@@ -130,9 +133,21 @@ void equation_worker(WorkerRun& run) {
     post_message(run.dialog, finished ? kEquationDoneMessage : kEquationStoppedMessage);
 }
 
-// The 3D graph's surface computation is not part of the program yet: its worker ends at
-// once as a stopped run does, so the dialog goes back to its input and no graph appears.
-void surface_worker_stand_in(WindowHandle dialog) { post_message(dialog, kEquationStoppedMessage); }
+// The surface's samples into the run's own grid; the user-interface thread takes the grid
+// over on the done message and draws it.
+void surface_worker(WorkerRun& run) {
+    const ProgressSink sink{move_progress_bars, &run};
+    const view3d::SurfaceResult result = view3d::compute_surface(run.surface, run.store, sink, g_equation_running);
+    run.result_ready.store(true, std::memory_order_release);
+    switch (result) {
+        case view3d::SurfaceResult::done:
+            post_message(run.dialog, kSurfaceSampledMessage);
+            post_message(run.dialog, kEquationDoneMessage);
+            return;
+        case view3d::SurfaceResult::no_point: post_message(run.dialog, kSurfaceEmptyMessage); return;
+        case view3d::SurfaceResult::stopped: post_message(run.dialog, kEquationStoppedMessage); return;
+    }
+}
 
 // ---- opening ----
 
@@ -255,8 +270,13 @@ void start_worker_run(Window& w, const double ranges[4]) {
     run->dialog = w.handle();
     if (g_main_services.window()) run->main_window = g_main_services.window()->handle();
     g_state.run = run;
-    if (is_equation()) start_worker([run] { equation_worker(*run); });
-    else start_worker([dialog = run->dialog] { surface_worker_stand_in(dialog); });
+    if (is_equation()) {
+        start_worker([run] { equation_worker(*run); });
+    } else {
+        run->surface.allocate(g_formula.surface_points_x, g_formula.surface_points_y, ranges[kXBegin], ranges[kXEnd],
+                              ranges[kYBegin], ranges[kYEnd]);
+        start_worker([run] { surface_worker(*run); });
+    }
 }
 
 void on_ok(Window& w) {
@@ -344,6 +364,17 @@ void on_stopped(Window& w) {
     w.show(progress, false);
 }
 
+// A 3D function defined nowhere: nothing to draw, and the user is told so.
+void on_no_defined_point(Window& w) {
+    on_stopped(w);
+    MessageBoxRequest request;
+    request.text = view3d::kNoDefinedPointMessage;
+    request.icon = BoxIcon::error;
+    request.owner = &w;
+    show_message_box(request);
+    w.focus(formula);
+}
+
 // The solutions become the equation graph, in the fitted view.
 void take_equation_graph(EquationSolutions&& result) {
     install_solutions(g_curves, std::move(result));
@@ -356,12 +387,22 @@ void take_equation_graph(EquationSolutions&& result) {
     g_main_services.state_equation();
 }
 
+// The grid becomes the 3D graph: the view is set up and the surface drawn.
+void take_three_d_graph(view3d::SurfaceGrid&& grid) {
+    std::strncpy(g_equation_text, g_state.formula.c_str(), kMaxTypedLength);
+    g_equation_text[kMaxTypedLength] = '\0';
+    view3d::take_new_surface(std::move(grid));
+    g_main_services.state_3d();
+}
+
 void on_done(Window& w) {
     if (!g_state.computing) return;
     std::shared_ptr<WorkerRun> run = std::move(g_state.run);
     end_run();
-    if (is_equation() && run && run->result_ready.load(std::memory_order_acquire))
-        take_equation_graph(std::move(run->result));
+    if (run && run->result_ready.load(std::memory_order_acquire)) {
+        if (is_equation()) take_equation_graph(std::move(run->result));
+        else take_three_d_graph(std::move(run->surface));
+    }
     close_history_window();
     w.end_dialog(1);
 }
@@ -381,6 +422,7 @@ std::intptr_t on_user_message(Window& w, const Event& e) {
     switch (e.id) {
         case kEquationDoneMessage: on_done(w); return 1;
         case kEquationStoppedMessage: on_stopped(w); return 1;
+        case kSurfaceEmptyMessage: on_no_defined_point(w); return 1;
         case kSurfaceSampledMessage: w.enable(stop, false); return 1;
         case kHistorySelectedMessage: on_history_entry(w); return 1;
         case kHistoryEmptyMessage: w.enable(history, false); return 1;

@@ -49,6 +49,7 @@ inline constexpr int y_points_label = 1152;
 inline constexpr int kEquationDoneMessage = 1034;     // the graph is there: close with 1
 inline constexpr int kEquationStoppedMessage = 1035;  // Stop ended the run: back to the input
 inline constexpr int kSurfaceSampledMessage = 1036;   // the 3D samples are complete: Stop is disabled
+inline constexpr int kSurfaceEmptyMessage = 1037;     // F is defined at no sample: back to the input
 
 // Runs the dialog modally over the main window: parameter 2 an equation, 1 a 3D function.
 // Returns 1 when the graph was computed, 0 when the dialog was cancelled.

@@ -21,6 +21,7 @@ struct MainWindowServices {
     std::function<void()> state_entry = [] {};
     std::function<void()> state_2d = [] {};
     std::function<void()> state_equation = [] {};
+    std::function<void()> state_3d = [] {};
     // "Draw Grid" / "Erase Grid" and the grid button, after the grid went off.
     std::function<void()> update_grid_caption = [] {};
     // The second function's menu items and button, after it was computed or given up.
@@ -28,6 +29,9 @@ struct MainWindowServices {
     std::function<void()> erase_second_function = [] {};
     // The integral shown (1) or not (0), with "Erase Integral".
     std::function<void(int flag)> set_integral_shown = [](int) {};
+    // The toolbar shown or hidden (the customization dialogs' "Display Toolbar"): its
+    // height goes to or comes from the graph area.
+    std::function<void(bool shown)> set_toolbar_shown = [](bool) {};
     // A new entry replaces the 3D graph shown.
     std::function<void()> release_three_d_graph = [] {};
 

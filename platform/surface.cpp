@@ -300,8 +300,66 @@ void Surface::polyline(const SurfacePoint* points, int count) {
     painter_.drawPolyline(points_.data(), count);
 }
 
+// The scanline fill of a polygon on pixels: every pixel whose centre lies inside by the
+// even-odd rule, then the outline as line() draws it, its dotted pattern running on
+// through the vertices. Much faster than the painter for the many small cells of the 3D
+// surface, and the same rule for every polygon on pixels.
+void Surface::raster_polygon(const SurfacePoint* points, int count) {
+    if (!brush_.hollow) {
+        int top = points[0].y, bottom = points[0].y;
+        for (int i = 1; i < count; ++i) {
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
+        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height()) - 1);
+        const int left_limit = clip_on_ ? std::max(clip_left_, 0) : 0;
+        const int right_limit = clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width();
+        QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
+        const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        const QRgb colour = 0xFF000000u | brush_.colour;
+        for (int y = top; y <= bottom; ++y) {
+            const double centre = y + 0.5;
+            crossings_.clear();
+            for (int i = 0, previous = count - 1; i < count; previous = i++) {
+                const SurfacePoint& a = points[previous];
+                const SurfacePoint& b = points[i];
+                if ((a.y <= centre) == (b.y <= centre)) continue;
+                crossings_.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+            std::sort(crossings_.begin(), crossings_.end());
+            QRgb* const row = base + y * stride;
+            for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+                const int from = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5)), left_limit);
+                const int to = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5)), right_limit);
+                for (int x = from; x < to; ++x) row[x] = colour;
+            }
+        }
+    }
+    if (pen_.style == PenStyle::none) return;
+    int phase = 0;
+    for (int i = 0, previous = count - 1; i < count; previous = i++)
+        raster_line(points[previous].x, points[previous].y, points[i].x, points[i].y, phase);
+}
+
+// A fill of [left, right) x [top, bottom) on pixels, within the clip.
+void Surface::raster_fill(int left, int top, int right, int bottom, Colour colour) {
+    left = std::max(left, clip_on_ ? std::max(clip_left_, 0) : 0);
+    top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
+    right = std::min(right, clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width());
+    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height());
+    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
+    const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb value = 0xFF000000u | colour;
+    for (int y = top; y < bottom; ++y) std::fill(base + y * stride + left, base + y * stride + std::max(left, right), value);
+}
+
 void Surface::polygon(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || points == nullptr || count < 2) return;
+    if (pixels_ != nullptr && pen_.width <= 1) {
+        raster_polygon(points, count);
+        return;
+    }
     apply_pen();
     apply_brush();
     points_.resize(static_cast<std::size_t>(count));
@@ -311,13 +369,17 @@ void Surface::polygon(const SurfacePoint* points, int count) {
 
 void Surface::rectangle(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
-    if (!brush_.hollow) painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(brush_.colour));
+    if (!brush_.hollow) {
+        if (pixels_ != nullptr) raster_fill(left, top, right, bottom, brush_.colour);
+        else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(brush_.colour));
+    }
     if (pen_.style != PenStyle::none) {
         const SurfacePoint outline[5] = {
             {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
         if (right - left == 1 || bottom - top == 1) {
             // A one-pixel-wide outline is its own fill.
-            painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(pen_.colour));
+            if (pixels_ != nullptr) raster_fill(left, top, right, bottom, pen_.colour);
+            else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(pen_.colour));
         } else {
             polyline(outline, 5);
         }

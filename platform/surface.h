@@ -18,7 +18,8 @@
 // - A line covers its start pixel and excludes its end pixel. A polyline is the chain of
 //   its lines: every vertex but the last is drawn once, the last one is not.
 // - A polygon is closed automatically; its inside is filled by pixel centres with the
-//   even-odd rule, then its outline is drawn with the pen (all vertices included).
+//   even-odd rule, then its outline is drawn with the pen (all vertices included). On
+//   pixels with a pen of one pixel the outline is the chain of lines as line() draws them.
 // - An ellipse fills and outlines the ellipse inscribed in [left, right) x [top, bottom).
 // - A dotted pen draws one pixel on, one pixel off, starting with the first pixel of each
 //   line or polyline; the pattern runs on through the vertices of a polyline.
@@ -189,6 +190,8 @@ private:
     bool clipped_out(int x, int y) const;
     bool rasters_lines() const;
     void raster_line(int x1, int y1, int x2, int y2, int& phase);
+    void raster_polygon(const SurfacePoint* points, int count);
+    void raster_fill(int left, int top, int right, int bottom, Colour colour);
     void outline_points(const SurfacePoint* points, int count, bool closed);
 
     QImage image_;             // the own bitmap, if any
@@ -207,6 +210,7 @@ private:
     int clip_left_ = 0, clip_top_ = 0, clip_right_ = 0, clip_bottom_ = 0;
     int current_x_ = 0, current_y_ = 0;
     std::vector<QPoint> points_;  // conversion buffer, grown once and reused
+    std::vector<double> crossings_;  // the scanline fill's crossings, reused
 };
 
 #endif

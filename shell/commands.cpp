@@ -8,6 +8,7 @@
 #include "dialogs/equation_dialog.h"
 #include "dialogs/equation_solutions_dialog.h"
 #include "dialogs/math_dialog.h"
+#include "dialogs/three_d_customization_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
 #include "history/entry_history.h"
@@ -19,10 +20,12 @@
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
+#include "shell/three_d_window.h"
 #include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
+#include "view3d/rotation_animation.h"
 
 namespace {
 
@@ -264,6 +267,8 @@ void return_to_title_page() {
 
 void on_command(int command) {
     if (!g_main.window) return;
+    // While a turn draws on its worker only Stop reaches the graph (a shortcut included).
+    if (view3d::turn_running() && command != Command::stop_rotation) return;
     GraphView& view = g_screen_view;
     if (!command_keeps_selection(command) && view.has_selection()) {
         view.clear_selection();
@@ -385,7 +390,9 @@ void on_command(int command) {
         case Command::two_d_customization:
             if (graph_present() && run_two_d_customization() == 1) view.setup_new_graph();
             return;
-        case Command::three_d_customization: run_three_d_customization(); return;
+        case Command::three_d_customization:
+            if (current_mode() == Mode::three_d) run_three_d_customization();
+            return;
 
         case Command::mouse_move: set_mouse_mode(0); return;
         case Command::mouse_select: set_mouse_mode(1); return;

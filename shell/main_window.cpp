@@ -15,11 +15,14 @@
 #include "shell/entries_saving.h"
 #include "shell/help.h"
 #include "shell/mode_states.h"
+#include "shell/rotation_window.h"
 #include "shell/title_page.h"
-#include "shell/unbuilt_parts.h"
+#include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
+#include "view3d/rotation_animation.h"
+#include "view3d/three_d_graph.h"
 
 MainWindow g_main;
 
@@ -92,6 +95,31 @@ void install_view_host() {
     host.three_d_full_screen = three_d_full_screen;
 }
 
+// The toolbar shown or hidden: its height is taken from or given back to the graph area,
+// and the vertical scroll bar starts below it or at the top.
+void set_toolbar_shown(bool shown) {
+    if (!g_main.window) return;
+    Window& w = *g_main.window;
+    GraphView& view = g_screen_view;
+    if (shown == (view.toolbar_shown != 0)) return;
+    if (shown) {
+        toolbar_show(w, true);
+        view.toolbar_shown = 1;
+        view.toolbar_height = toolbar_height(w);
+        view.client_height -= view.toolbar_height;
+        view.initial_drawable_height -= view.toolbar_height;
+    } else {
+        view.client_height += view.toolbar_height;
+        view.initial_drawable_height += view.toolbar_height;
+        view.toolbar_height = 0;
+        view.toolbar_shown = 0;
+        toolbar_show(w, false);
+    }
+    const int t = view.scroll_bar_thickness;
+    w.move_control(kVerticalScrollBar, {pixel_int(view.client_width), view.toolbar_height, t, pixel_int(view.client_height)});
+    layout_buttons();
+}
+
 // The dialogs reach the main window through these.
 void install_main_window_services() {
     MainWindowServices& services = g_main_services;
@@ -100,11 +128,13 @@ void install_main_window_services() {
     services.state_entry = state_entry;
     services.state_2d = state_2d;
     services.state_equation = state_equation;
+    services.state_3d = state_3d;
     services.update_grid_caption = update_grid_caption;
     services.second_function_added = second_function_added;
     services.erase_second_function = erase_second_function;
     services.set_integral_shown = set_integral_shown;
     services.release_three_d_graph = release_three_d_graph;
+    services.set_toolbar_shown = set_toolbar_shown;
     services.show_help = [](int topic, const char* anchor) { show_help(topic, anchor); };
 }
 
@@ -116,6 +146,8 @@ void on_create(Window& w) {
     create_toolbar(w, kToolbarTable);
     view.toolbar_shown = 1;
     view.toolbar_height = toolbar_height(w);
+    install_three_d_host();
+    install_rotation_host();
     state_title_page();
     // Nothing is unsaved before the first new entry; the history tells when there is.
     menu_enable(w, Command::save_new_entries, false);
@@ -125,12 +157,14 @@ void on_create(Window& w) {
 }
 
 void on_destroy() {
+    end_rotation_with_window();
     remove_mouse_hook(g_main.mouse_hook);
     remove_mouse_hook(g_main.tracking_hook);
     g_main.mouse_hook = g_main.tracking_hook = 0;
     g_history.unsaved_changes_listener = nullptr;
     g_curves.function.clear();
     g_curves.function_count = 0;
+    view3d::release_surface();
     g_screen_view.destroy_surface();
     g_screen_view.title_picture = nullptr;
     g_main.title_picture.release();
@@ -167,7 +201,7 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
             w.invalidate();
             return 0;
         case EventKind::paint:
-            if (current_mode() == Mode::three_d) paint_3d(*e.surface);
+            if (current_mode() == Mode::three_d) view3d::paint_3d(*e.surface);
             else view.paint_2d(*e.surface);
             return 0;
         case EventKind::close: quit_program(); return 1;
@@ -179,15 +213,21 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
         }
         case EventKind::command: on_command(e.id); return 0;
         case EventKind::scroll:
-            if (!graph_present() || e.scroll == ScrollCode::end_scroll) return 0;
+            if (!graph_present() || e.scroll == ScrollCode::end_scroll || view3d::turn_running()) return 0;
             graph_scroll(e.id == kVerticalScrollBar, e.scroll, e.value);
             return 0;
         case EventKind::mouse_move:
         case EventKind::left_down:
         case EventKind::left_up:
         case EventKind::right_up:
-        case EventKind::wheel: graph_mouse_event(e); return 0;
+        case EventKind::wheel:
+            if (!view3d::turn_running()) graph_mouse_event(e);
+            return 0;
         case EventKind::system_command: return on_system_command(w, e.system);
+        case EventKind::user:
+            if (e.id == kDrawingProcessDoneMessage) view3d::end_drawing_process();
+            else on_rotation_message(e.id);
+            return 0;
         default: return 0;
     }
 }

@@ -42,9 +42,6 @@ struct MainWindow {
     // The modeless dialogs of the main window, offered every message in this order; empty
     // handles while closed.
     WindowHandle three_d_tooltip_message;
-    WindowHandle colors_page;
-    WindowHandle settings_page;
-    WindowHandle visual_effects_page;
 
     int mouse_hook = 0;
     int tracking_hook = 0;

@@ -5,10 +5,12 @@
 #include "platform/menu.h"
 #include "platform/toolbar.h"
 #include "shell/commands.h"
-#include "shell/unbuilt_parts.h"
+#include "shell/three_d_window.h"
 #include "shell/main_window.h"
 #include "view2d/graph_view.h"
 #include "view2d/zoom_scroll.h"
+#include "view3d/three_d_graph.h"
+#include "view3d/three_d_settings.h"
 
 namespace {
 
@@ -181,7 +183,7 @@ void state_equation() {
     update_grid_caption();
 }
 
-void state_3d() {
+void state_3d_items() {
     if (!main_window()) return;
     apply_entries(true, false, false, true, true);
     // "Two D Graph" loses its mark too: one mode is checked at a time.
@@ -201,9 +203,29 @@ void state_3d() {
     apply_item(Command::three_d_customization, Item::enabled);
     apply_item(Command::drawing_process, Item::enabled);
     if (g_history.unsaved_changes()) apply_item(Command::save_new_entries, Item::enabled);
-    apply_toolbar({true, false, true, false, three_d_can_zoom_in(), three_d_can_zoom_out(), true});
-    start_graph_mode();
+    apply_toolbar({true, false, true, false, view3d::can_zoom_in_3d(), view3d::can_zoom_out_3d(), true});
+    state_zoom_3d();
     update_grid_caption();
+}
+
+void state_3d() {
+    if (!main_window()) return;
+    state_3d_items();
+    start_graph_mode();
+    show_three_d_buttons(true);
+}
+
+void state_zoom_3d() {
+    Window* w = main_window();
+    if (!w) return;
+    const bool in = view3d::can_zoom_in_3d(), out = view3d::can_zoom_out_3d();
+    menu_enable(*w, Command::zoom_in_both, in);
+    toolbar_enable(*w, Command::zoom_in_both, in);
+    menu_enable(*w, Command::zoom_out_both, out);
+    toolbar_enable(*w, Command::zoom_out_both, out);
+    const bool zoomed = view3d::g_three_d_settings.zoom != 1;
+    menu_enable(*w, Command::restore, zoomed);
+    toolbar_enable(*w, Command::restore, zoomed);
 }
 
 void state_of_current_mode() {

@@ -18,6 +18,10 @@ void state_entry();
 void state_2d();
 void state_equation();
 void state_3d();
+// The 3D state's menus and toolbar alone (after a drawing that grayed them), and its zoom
+// items after a 3D zoom step.
+void state_3d_items();
+void state_zoom_3d();
 // The state of the current mode (after an entry dialog has ended).
 void state_of_current_mode();
 

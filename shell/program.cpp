@@ -13,7 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/title_page.h"
-#include "shell/unbuilt_parts.h"
+#include "shell/three_d_window.h"
 #include "view2d/equation_hit_test.h"
 #include "view2d/graph_view.h"
 #include "view2d/hit_test.h"

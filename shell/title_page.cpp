@@ -7,9 +7,10 @@
 #include "platform/toolbar.h"
 #include "shell/commands.h"
 #include "shell/help.h"
-#include "shell/unbuilt_parts.h"
+#include "shell/three_d_window.h"
 #include "shell/main_window.h"
 #include "view2d/graph_view.h"
+#include "view3d/rotation.h"
 
 namespace {
 
@@ -183,7 +184,9 @@ void layout_buttons() {
     if (view.three_d_graph || three_d_full_screen()) {
         w.move_control(Command::stop_rotation, {right - sb - 111, top, 111, 40});
         w.move_control(Command::resume_rotation, {right - sb - 111, top, 111, 40});
-        w.move_control(Command::return_rotation, {right - sb - 222, top, 111, 40});
+        // Return stands where Stop would while a static rotation shows.
+        const int return_x = view3d::g_rotation.rotation.state == 'P' ? right - sb - 111 : right - sb - 222;
+        w.move_control(Command::return_rotation, {return_x, top, 111, 40});
         if (view.three_d_graph) w.move_control(Command::shading, {right - sb - 333, top, 111, 40});
         w.move_control(Command::move_back, {right - sb - 302, top, 40, 40});
         w.move_control(Command::move_forward, {right - sb - 262, top, 40, 40});

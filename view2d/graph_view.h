@@ -307,6 +307,13 @@ public:
     double initial_drawable_width = 0, initial_drawable_height = 0;
     bool resized_once = false;
     std::uint8_t three_d_graph = 0;  // set by the 3D graph while a surface is shown
+    // The 3D graph's placement on this view's canvas (view3d/projection.h): the projected
+    // box's left and bottom edge, the shift and growth of a canvas sized to the rotated
+    // content, and two further offsets every 3D projection adds (0 unless a view that
+    // draws the 3D picture elsewhere on its surface sets them).
+    int box_origin_x = 0, box_origin_y = 0;
+    int shift_x = 0, shift_y = 0, grow_x = 0, grow_y = 0;
+    int extra_x = 0, extra_y = 0;
 
     // Zoom, selection and mouse state.
     double zoom_factor = 2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,41 @@ TEST_F(SurfaceTest, PolygonFillsItsInsideAndOutline) {
     EXPECT_EQ(surface.pixel(7, 0), kInk);  // the outline includes every vertex
     EXPECT_EQ(surface.pixel(2, 2), kInk);
     EXPECT_EQ(surface.pixel(8, 4), kWhite);
+}
+
+// Small quadrilaterals, as the 3D surface's cells are: a polygon is exactly its pixel centres
+// inside (even-odd) and its outline as line() draws it, in a fill and outline of one colour;
+// with a hollow brush only that outline, and within the clip.
+TEST(SurfacePolygonTest, CellsAreTheirInsideCentresAndTheirOutlineLines) {
+    std::srand(7);
+    for (int n = 0; n < 300; ++n) {
+        SurfacePoint quad[4];
+        for (SurfacePoint& p : quad) p = {10 + std::rand() % 13, 10 + std::rand() % 13};
+        const int count = n % 3 == 0 ? 3 : 4;
+        const bool hollow = n % 7 == 0;
+        const bool clipped = n % 5 == 0;
+        Surface polygon, expected;
+        ASSERT_TRUE(polygon.create_bitmap(40, 40));
+        ASSERT_TRUE(expected.create_bitmap(40, 40));
+        for (Surface* s : {&polygon, &expected}) {
+            s->select_pen(solid_pen(kInk));
+            s->select_brush(hollow ? SurfaceBrush{true, kInk} : solid_brush(kInk));
+            if (clipped) s->set_clip_rect(14, 12, 20, 30);
+        }
+        polygon.polygon(quad, count);
+        for (int y = 0; y < 40 && !hollow; ++y)
+            for (int x = 0; x < 40; ++x) {
+                bool inside = false;
+                for (int i = 0, j = count - 1; i < count; j = i++) {
+                    const SurfacePoint a = quad[j], b = quad[i];
+                    if ((a.y <= y + 0.5) == (b.y <= y + 0.5)) continue;
+                    inside ^= x + 0.5 < a.x + (y + 0.5 - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+                }
+                if (inside && !(clipped && (x < 14 || x >= 20 || y < 12 || y >= 30))) expected.set_pixel(x, y, kInk);
+            }
+        for (int i = 0, j = count - 1; i < count; j = i++) expected.line(quad[j].x, quad[j].y, quad[i].x, quad[i].y);
+        ASSERT_EQ(picture(polygon, 40, 40), picture(expected, 40, 40)) << "case " << n;
+    }
 }
 
 TEST_F(SurfaceTest, PixelsReadBackExactlyAndOutsideGivesNoPixel) {

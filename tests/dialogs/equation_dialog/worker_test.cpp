@@ -17,6 +17,7 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "view3d/three_d_graph.h"
 
 namespace {
 
@@ -186,27 +187,69 @@ TEST_F(EquationDialogTest, AFormulaWithLogAsksForTheBaseFirst) {
     for (const SolutionPoint& p : g_curves.solutions) ASSERT_NEAR(p.y, std::log2(p.x), 1e-4) << p.x;
 }
 
-TEST_F(EquationDialogTest, AThreeDFunctionIsAcceptedButItsSurfaceIsNotComputedYet) {
+TEST_F(EquationDialogTest, AThreeDFunctionBecomesTheSurfaceOnScreen) {
     start();
     show_equation();  // given up at OK: the 3D graph takes over the ranges it shares
+    g_formula.surface_points_x = 200;
     const std::intptr_t result = run(kThreeDFunctionVariant, [](Window& w) {
-        enter(w, {"-3", "3", "-3", "3", "sin(x)*cos(y)"});
+        enter(w, {"-3", "3", "-2", "2", "sin(x)*cos(y)"});
         w.click(kOk);
         ASSERT_TRUE(wait_for_worker());
-        // The stand-in of the surface computation ends as a stopped run does.
+        EXPECT_FALSE(w.window_visible());
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(g_curves.solution_count, -1);
+    EXPECT_EQ(current_mode(), Mode::three_d);
+    const view3d::SurfaceGrid& grid = view3d::g_three_d.grid;
+    EXPECT_EQ(grid.nx, 200);
+    EXPECT_EQ(grid.ny, 100);
+    EXPECT_EQ(grid.x_beg, -3);
+    EXPECT_EQ(grid.y_end, 2);
+    EXPECT_EQ(grid.defined_count, 201 * 101);
+    EXPECT_STREQ(g_equation_text, "sin(x)*cos(y)");
+    ASSERT_NE(view3d::g_three_d.canvas, nullptr);
+    EXPECT_TRUE(g_main.window->visible(Command::shading));
+    ASSERT_EQ(g_history.count(EntryKind::three_d), 1);
+    EXPECT_EQ(g_history.entries().front().group_mark, 'y');
+    run(kThreeDFunctionVariant, [](Window& w) { EXPECT_EQ(box_texts(w), "-3|3|-2|2|sin(x)*cos(y)|"); });
+    run(kEquationVariant, [](Window& w) { EXPECT_EQ(box_texts(w), "|||||"); });
+}
+
+TEST_F(EquationDialogTest, StopOrAFunctionDefinedNowhereLeaveNoSurface) {
+    start();
+    leave_title_page();
+    g_formula.surface_points_x = g_formula.surface_points_y = 500;
+    // Stop right after OK: the long computation (many extremes along y, each refined
+    // through long factorials) ends within one row and nothing is drawn.
+    run(kThreeDFunctionVariant, [](Window& w) {
+        enter(w, {"0", "30", "0", "30", "sin(x*y*900)*(x*y/6)!/(x*y/6)!"});
+        w.click(kOk);
+        w.click(stop);
+        ASSERT_TRUE(wait_for_worker());
         EXPECT_TRUE(w.window_visible());
         EXPECT_TRUE(w.enabled(kOk));
-        EXPECT_FALSE(w.enabled(stop));
         EXPECT_FALSE(w.visible(progress));
         w.click(kCancel);
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(g_curves.solution_count, -1);
     EXPECT_EQ(current_mode(), Mode::no_graph);
-    ASSERT_EQ(g_history.count(EntryKind::three_d), 1);
-    EXPECT_EQ(g_history.entries().front().group_mark, 'y');
-    run(kThreeDFunctionVariant, [](Window& w) { EXPECT_EQ(box_texts(w), "-3|3|-3|3|sin(x)*cos(y)|"); });
-    run(kEquationVariant, [](Window& w) { EXPECT_EQ(box_texts(w), "|||||"); });
+    EXPECT_EQ(view3d::g_three_d.canvas, nullptr);
+
+    // Defined nowhere: the dialog says so and stays open for another entry.
+    g_formula.surface_points_x = g_formula.surface_points_y = 100;
+    boxes->clear();
+    run(kThreeDFunctionVariant, [&](Window& w) {
+        enter(w, {"-1", "1", "-1", "1", "Sqr(-1-x^2-y^2)"});
+        w.click(kOk);
+        ASSERT_TRUE(wait_for_worker());
+        process_events(20);
+        ASSERT_EQ(boxes->boxes().size(), 1u);
+        EXPECT_EQ(boxes->boxes()[0].text, "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE");
+        EXPECT_TRUE(w.window_visible());
+        EXPECT_TRUE(w.enabled(kOk));
+        w.click(kCancel);
+    });
+    EXPECT_EQ(current_mode(), Mode::no_graph);
+    EXPECT_TRUE(view3d::g_three_d.grid.empty());
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+#include "view3d/surface_drawing.h"
+
+#include <cmath>
+
+#include "view2d/graph_view.h"
+#include "view3d/three_d_graph.h"
+
+namespace view3d {
+
+// The pen and brush a drawing has selected into its canvas, so that they change only when
+// the colour does; and the one colour of fully shadowed cells.
+struct CellPainter {
+    Surface& canvas;
+    Colour shadow;
+    bool colour_selected = false;
+    Colour last_colour = 0;
+    bool shadow_selected = false;
+
+    void select(Colour colour) {
+        canvas.select_pen(solid_pen(colour));
+        canvas.select_brush(solid_brush(colour));
+        colour_selected = true;
+        last_colour = colour;
+        shadow_selected = false;
+    }
+    void select_if_new(Colour colour) {
+        if (!colour_selected || colour != last_colour || shadow_selected) select(colour);
+    }
+};
+
+namespace {
+
+void draw_polygon_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
+    if (grid.at(i, j).undefined) return;
+    const int corners[4][2] = {{i, j}, {i - 1, j}, {i - 1, j - 1}, {i, j - 1}};
+    PixelPoint polygon[8];
+    int count = 0, shadowed = 0;
+    for (const auto& c : corners) {
+        const SurfacePoint& p = grid.at(c[0], c[1]);
+        shadowed += p.shadowed;
+        if (p.undefined) continue;
+        const ProjectedPixel& px = grid.projected[static_cast<std::size_t>(c[0])][static_cast<std::size_t>(c[1])];
+        polygon[count++] = {px.x, px.y};
+    }
+    const bool in_shadow = d.settings.shading && shadowed == 4;
+    if (in_shadow) {
+        if (!painter.shadow_selected) {
+            painter.canvas.select_pen(solid_pen(painter.shadow));
+            painter.canvas.select_brush(solid_brush(painter.shadow));
+            painter.shadow_selected = true;
+        }
+    } else {
+        painter.select_if_new(colour);
+    }
+    if (d.clip_mode == 'b') {
+        PixelPoint clipped[8];
+        const int n = clip_polygon(polygon, count, clipped, d.clip);
+        painter.canvas.polygon(clipped, n);
+    } else {
+        painter.canvas.polygon(polygon, count);
+    }
+    painter.last_colour = colour;
+}
+
+void draw_line_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
+    const SurfacePoint& p = grid.at(i, j);
+    const SurfacePoint& left = grid.at(i - 1, j);
+    const SurfacePoint& below = grid.at(i, j - 1);
+    if (p.undefined || (left.undefined && below.undefined)) return;
+    if (!painter.colour_selected || colour != painter.last_colour) {
+        painter.canvas.select_pen(solid_pen(colour));
+        painter.colour_selected = true;
+        painter.last_colour = colour;
+    }
+    const ProjectedPixel& a = grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    auto segment = [&](const ProjectedPixel& b) {
+        int x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+        if (!clip_segment(d.clip, x1, y1, x2, y2)) return;
+        const PixelPoint line[2] = {{x1, y1}, {x2, y2}};
+        painter.canvas.polyline(line, 2);
+    };
+    if (!left.undefined) segment(grid.projected[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)]);
+    if (!below.undefined) segment(grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j - 1)]);
+}
+
+void draw_pixel_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
+    if (grid.at(i, j).undefined) return;
+    if (d.point_size > 1 && (!painter.colour_selected || colour != painter.last_colour)) painter.select(colour);
+    painter.last_colour = colour;
+    const ProjectedPixel& p = grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    if (p.x < d.clip.left || p.x > d.clip.right || p.y < d.clip.top || p.y > d.clip.bottom) return;
+    if (d.point_size > 1) {
+        const int b = d.point_size / 2;
+        painter.canvas.rectangle(p.x - b, p.y - b, p.x + b, p.y + b);
+    } else {
+        painter.canvas.set_pixel(p.x, p.y, colour);
+    }
+}
+
+}  // namespace
+
+void draw_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
+    switch (d.settings.drawing_mode) {
+        case 'l': draw_line_cell(d, grid, painter, i, j, colour); return;
+        case 'p': draw_pixel_cell(d, grid, painter, i, j, colour); return;
+        default: draw_polygon_cell(d, grid, painter, i, j, colour); return;
+    }
+}
+
+namespace {
+
+double length_squared(const Point3& p) { return p.x * p.x + p.y * p.y + p.z * p.z; }
+
+// The order of the rows of cells: which index the outer loop runs over and in which
+// direction each index runs.
+struct CellOrder {
+    bool outer_is_j = true;
+    bool i_up = true;
+    bool j_up = true;
+};
+
+CellOrder cell_order(const SurfaceDrawing& d) {
+    CellOrder order;
+    switch (d.rotation.state) {
+        case 'a':
+        case 'Y':
+        case 'y': return order;
+        case 'X':
+        case 'x': order.outer_is_j = false; return order;
+        default: break;
+    }
+    // The general order of the rotated states: the axis closer to the line of sight orders
+    // the rows, and each index runs from the far end of its box edge.
+    const ViewGeometry& g = d.geometry;
+    const Point3 ax = rotated(d.rotation, g.x_end - g.x_beg, 0, 0);
+    const Point3 ay = rotated(d.rotation, 0, g.y_end - g.y_beg, 0);
+    const Point3 n = {g.normal[0], g.normal[1], g.normal[2]};
+    const double cos_x = std::fabs(n.x * ax.x + n.y * ax.y + n.z * ax.z) / std::sqrt(length_squared(n) * length_squared(ax));
+    const double cos_y = std::fabs(n.x * ay.x + n.y * ay.y + n.z * ay.z) / std::sqrt(length_squared(n) * length_squared(ay));
+    order.outer_is_j = cos_y - 0.1 >= cos_x;
+    const Point3 e = {g.eye[0], g.eye[1], g.eye[2]};
+    auto distance = [&](const Point3& p) { return length_squared({e.x - p.x, e.y - p.y, e.z - p.z}); };
+    const double pa = distance(rotated(d.rotation, g.x_beg, g.y_beg, g.z_min));
+    order.i_up = pa > distance(rotated(d.rotation, g.x_end, g.y_beg, g.z_min));
+    order.j_up = pa > distance(rotated(d.rotation, g.x_beg, g.y_end, g.z_min));
+    return order;
+}
+
+}  // namespace
+
+void color_row(const CellLighting& lighting, SurfaceGrid& grid, int k, char axis) {
+    if (axis == 'x') {
+        for (int i = 1; i <= grid.nx; ++i) grid.colors[static_cast<std::size_t>(i)] = {cell_color(lighting, i, k), i};
+    } else {
+        for (int j = 1; j <= grid.ny; ++j) grid.colors[static_cast<std::size_t>(j)] = {cell_color(lighting, k, j), j};
+    }
+}
+
+SurfaceDrawing prepare_drawing(GraphView& view, SurfaceGrid& grid) {
+    const bool screen = view.kind == ViewKind::screen;
+    GraphView& screen_view = g_screen_view;
+    if (screen) layout_canvas(view);
+
+    SurfaceDrawing d;
+    d.grid = &grid;
+    d.settings = g_three_d_settings;
+    d.geometry = g_view_geometry;
+    d.rotation = g_rotation.rotation;
+    for (int c = 0; c < 3; ++c) d.rotation.centre[c] = grid.centre[c];
+    g_rotation.rotation = d.rotation;
+
+    d.clip.left = static_cast<int>(view.origin_x);
+    d.clip.top = static_cast<int>(view.origin_y);
+    if (screen) {
+        d.clip.right = static_cast<int>(view.canvas_width);
+        d.clip.bottom = static_cast<int>(view.canvas_height);
+        d.point_size = 3;
+    } else {
+        d.clip.right = static_cast<int>(view.origin_x + view.client_width - 2 * view.margin_x);
+        d.clip.bottom = static_cast<int>(view.origin_y + view.client_height - 2 * view.margin_y);
+        d.point_size = screen_view.canvas_width > 0 ? static_cast<int>(3 * view.canvas_width / screen_view.canvas_width) : 3;
+    }
+    d.clip_mode = screen ? 'n' : 'b';
+    screen_view.interaction_enabled = 0;
+
+    bool replaced = false;
+    if (screen) {
+        std::unique_ptr<Surface>& canvas = g_three_d.canvas;
+        const char sizing = g_canvas_sizing;
+        if (canvas && (sizing == 'e' || sizing == 's')) {
+            canvas->create_bitmap(static_cast<int>(view.canvas_width), static_cast<int>(view.canvas_height));
+            g_canvas_sizing = 'n';
+            replaced = true;
+        } else if (!canvas) {
+            view.shift_x = view.shift_y = view.grow_x = view.grow_y = 0;
+            canvas = std::make_unique<Surface>();
+            canvas->create_bitmap(static_cast<int>(view.initial_drawable_width - 2 * view.margin_x + 1),
+                                  static_cast<int>(view.initial_drawable_height - 2 * view.margin_y +
+                                                   view.toolbar_height + 1));
+        }
+        canvas->fill_rect(0, 0, static_cast<int>(view.canvas_width) + 1, static_cast<int>(view.canvas_height) + 1,
+                          rgb(255, 255, 255));
+        if (!g_rotation.animation_running) {
+            if (view.host.show_progress_bar) view.host.show_progress_bar(true);
+            if (view.host.set_progress) view.host.set_progress(0);
+        }
+    }
+
+    light_setup(g_light, d.settings, d.geometry, d.rotation.state);
+    d.light = g_light;
+    d.frame = projection_frame(view);
+
+    d.box = view.grid_on == 1;
+    BoxStyle& box = d.box_style;
+    box.clip.left = d.clip.left;
+    box.clip.top = d.clip.top;
+    box.clip.right = screen ? static_cast<int>(view.origin_x + view.canvas_width) : d.clip.right;
+    box.clip.bottom = screen ? static_cast<int>(view.origin_y + view.canvas_height) : d.clip.bottom;
+    box.bullet_radius = screen || screen_view.canvas_width <= 0
+                            ? 2
+                            : std::max(1, static_cast<int>(2 * view.canvas_width / screen_view.canvas_width + 0.5));
+    box.grid = g_grid;
+    box.pi = g_pi_units;
+    box.label_font = view.label_font;
+    if (screen && d.box) fill_edge_table(g_three_d.edges, d.geometry, d.rotation, d.frame);
+
+    const char state = d.rotation.state;
+    const bool fixed_axis_order = state == 'X' || state == 'x' || state == 'Y' || state == 'y';
+    d.progress_rows = screen && (!fixed_axis_order || replaced || g_three_d.drawing_process == 'y');
+    return d;
+}
+
+void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObserver& observer) {
+    SurfaceGrid& grid = *d.grid;
+    canvas.set_text_background_mode(TextBackground::transparent);
+    project_grid(d.geometry, d.rotation, d.frame, grid);
+    const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye};
+    CellPainter painter{canvas, shadow_color(d.settings)};
+
+    const CellOrder order = cell_order(d);
+    const int outer_count = order.outer_is_j ? grid.ny : grid.nx;
+    const int inner_count = order.outer_is_j ? grid.nx : grid.ny;
+    const bool outer_up = order.outer_is_j ? order.j_up : order.i_up;
+    const bool inner_up = order.outer_is_j ? order.i_up : order.j_up;
+    int last_percent = -1;
+    for (int r = 0; r < outer_count; ++r) {
+        const int k = outer_up ? r + 1 : outer_count - r;
+        if (observer.row_starting) observer.row_starting(r);
+        if (d.progress_rows && observer.progress) {
+            const int percent = (r + 1) * 100 / outer_count;
+            if (percent != last_percent && percent % 5 == 0) {
+                last_percent = percent;
+                observer.progress(percent);
+            }
+        }
+        color_row(lighting, grid, k, order.outer_is_j ? 'x' : 'y');
+        for (int s = 0; s < inner_count; ++s) {
+            const int m = inner_up ? s + 1 : inner_count - s;
+            const int i = order.outer_is_j ? m : k;
+            const int j = order.outer_is_j ? k : m;
+            draw_cell(d, grid, painter, i, j, grid.colors[static_cast<std::size_t>(m)].colour);
+        }
+    }
+    if (d.box) draw_box_and_grid(d.geometry, d.rotation, d.frame, d.box_style, canvas);
+}
+
+void finish_drawing(GraphView& view, const SurfaceDrawing&) {
+    GraphView& screen_view = g_screen_view;
+    if (view.kind == ViewKind::screen) {
+        if (view.host.show_progress_bar) view.host.show_progress_bar(false);
+        if ((view.shift_x != 0 || view.shift_y != 0) && g_three_d.drawing_process == 'n') {
+            view.scroll_x = -view.shift_x;
+            view.scroll_y = -view.shift_y;
+        }
+        if (!g_rotation.animation_running) view.apply_scroll_bars();
+    }
+    screen_view.interaction_enabled = 1;
+    if (view.kind == ViewKind::screen && g_three_d.host.drawing_finished) g_three_d.host.drawing_finished();
+    g_three_d.drawing_process = 'n';
+}
+
+void draw_surface(GraphView& view, SurfaceGrid& grid) {
+    if (grid.empty() || grid.defined_count == 0) return;
+    const SurfaceDrawing d = prepare_drawing(view, grid);
+    DrawingObserver observer;
+    if (view.kind == ViewKind::screen && view.host.set_progress) observer.progress = view.host.set_progress;
+    Surface& canvas = view.kind == ViewKind::screen ? *g_three_d.canvas : view.surface;
+    render_surface(d, canvas, observer);
+    finish_drawing(view, d);
+}
+
+}  // namespace view3d

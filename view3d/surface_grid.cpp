@@ -1,0 +1,202 @@
+#include "view3d/surface_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/parallel_rows.h"
+#include "view2d/graph_view.h"
+
+namespace view3d {
+
+void SurfaceGrid::allocate(int intervals_x, int intervals_y, double xb, double xe, double yb, double ye) {
+    nx = intervals_x;
+    ny = intervals_y;
+    x_beg = xb;
+    x_end = xe;
+    y_beg = yb;
+    y_end = ye;
+    const auto columns = static_cast<std::size_t>(ny + 1);
+    rows.assign(static_cast<std::size_t>(nx + 1), std::vector<SurfacePoint>(columns));
+    projected.assign(static_cast<std::size_t>(nx + 1), std::vector<ProjectedPixel>(columns));
+    colors.assign(static_cast<std::size_t>(std::max(nx, ny) + 1), CellColor{});
+    z_min = 1e100;
+    z_max = -1e100;
+    computed_z_min = 1e100;
+    computed_z_max = -1e100;
+    diag = 0;
+    defined_count = 0;
+    limits = ZLimits{};
+}
+
+void SurfaceGrid::release() {
+    rows.clear();
+    rows.shrink_to_fit();
+    projected.clear();
+    projected.shrink_to_fit();
+    colors.clear();
+    colors.shrink_to_fit();
+    nx = ny = 0;
+    defined_count = 0;
+}
+
+std::vector<double> surface_row_xs(const SurfaceGrid& grid) {
+    std::vector<double> xs(static_cast<std::size_t>(grid.nx + 1));
+    const double dx = (grid.x_end - grid.x_beg) / grid.nx;
+    double x = grid.x_beg;
+    for (double& value : xs) {
+        value = x;
+        x += dx;
+    }
+    return xs;
+}
+
+namespace {
+
+// F at (x, y); false when it is not defined there or its value is not finite (an overflow
+// must never reach a pixel conversion).
+bool sample(FormulaSlot& slot, double x, double y, double log_factor, double& z) {
+    std::uint8_t indefinite = 0;
+    z = evaluate_slot(slot, x, y, log_factor, indefinite);
+    return indefinite == 0 && std::isfinite(z);
+}
+
+// Ten samples between the outer points of a local extreme along y; the best one replaces
+// the middle point's z and y. Samples where F is undefined take no part.
+void refine_extreme(FormulaSlot& slot, double log_factor, const SurfacePoint& low, SurfacePoint& middle,
+                    const SurfacePoint& high, bool maximum) {
+    for (int k = 0; k < 10; ++k) {
+        const double y = low.y + k * (high.y - low.y) / 10;
+        double z;
+        if (!sample(slot, middle.x, y, log_factor, z)) continue;
+        if (maximum ? z > middle.z : z < middle.z) {
+            middle.z = z;
+            middle.y = y;
+        }
+    }
+}
+
+}  // namespace
+
+int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, double log_factor,
+                        const AtomicFlag& running) {
+    std::vector<SurfacePoint>& row = grid.rows[static_cast<std::size_t>(i)];
+    const double dy = (grid.y_end - grid.y_beg) / grid.ny;
+    double y = grid.y_beg;
+    int defined = 0;
+    for (int j = 0; j <= grid.ny; ++j, y += dy) {
+        if (!running) return -1;
+        SurfacePoint& point = row[static_cast<std::size_t>(j)];
+        point.x = x;
+        point.y = y;
+        point.shadowed = 0;
+        if (!sample(slot, x, y, log_factor, point.z)) {
+            point.undefined = 1;
+            continue;
+        }
+        point.undefined = 0;
+        // The refinement of the middle one of the last three points, all defined.
+        if (j >= 2 && row[j - 2].undefined == 0 && row[j - 1].undefined == 0) {
+            const SurfacePoint& low = row[j - 2];
+            SurfacePoint& middle = row[j - 1];
+            if (middle.z > low.z && middle.z > point.z) refine_extreme(slot, log_factor, low, middle, point, true);
+            if (middle.z < low.z && middle.z < point.z) refine_extreme(slot, log_factor, low, middle, point, false);
+        }
+        ++defined;
+    }
+    return defined;
+}
+
+namespace {
+
+// One thread's share of a computation: its own copy of the equation slot and the defined
+// points of its rows.
+struct alignas(64) SurfaceRows {
+    FormulaSlot slot;
+    int defined = 0;
+};
+
+}  // namespace
+
+SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
+                              const AtomicFlag& running, int threads) {
+    const std::vector<double> xs = surface_row_xs(grid);
+    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)),
+                                      SurfaceRows{store.slot(SlotId::equation), 0});
+    // The percentage of x of the first row not done yet, each value once.
+    int last_percent = -1;
+    auto rows_done = [&](int done) {
+        const double x = done <= grid.nx ? xs[static_cast<std::size_t>(done)] : grid.x_end;
+        const int percent = static_cast<int>((x - grid.x_beg) * 100 / (grid.x_end - grid.x_beg));
+        if (percent == last_percent) return;
+        last_percent = percent;
+        sink.send(percent);
+    };
+    const bool finished = run_rows(
+        grid.nx + 1, contexts,
+        [&](SurfaceRows& rows, int i) {
+            const int defined =
+                compute_surface_row(grid, i, xs[static_cast<std::size_t>(i)], rows.slot, store.log_factor, running);
+            if (defined < 0) return false;
+            rows.defined += defined;
+            return true;
+        },
+        running, rows_done);
+    if (!finished) return SurfaceResult::stopped;
+    grid.defined_count = 0;
+    for (const SurfaceRows& rows : contexts) grid.defined_count += rows.defined;
+    grid.diag = std::hypot(grid.x_beg - grid.x_end, grid.y_beg - grid.y_end);
+    apply_z_limits(grid, 'y');
+    grid.centre[0] = (grid.x_end + grid.x_beg) * 0.5;
+    grid.centre[1] = (grid.y_end + grid.y_beg) * 0.5;
+    grid.centre[2] = (grid.z_min + grid.z_max) * 0.5;
+    return grid.defined_count > 0 ? SurfaceResult::done : SurfaceResult::no_point;
+}
+
+void apply_z_limits(SurfaceGrid& grid, char reset) {
+    double zmax = -1e100, zmin = 1e100;
+    for (const std::vector<SurfacePoint>& row : grid.rows)
+        for (const SurfacePoint& p : row) {
+            if (p.undefined) continue;
+            if (p.z > zmax) zmax = p.z;
+            if (p.z < zmin) zmin = p.z;
+        }
+    grid.computed_z_min = zmin;
+    grid.computed_z_max = zmax;
+
+    ZLimits& limits = grid.limits;
+    if (zmin > zmax) {
+        // No defined point: nothing is shown, and no range is divided by.
+        limits.top = 0;
+        limits.available = 'n';
+        grid.z_min = zmin;
+        grid.z_max = zmax;
+        return;
+    }
+    const double ratio = (zmax - zmin) / (2 * grid.diag);
+    double top = whole_part(ratio);
+    if (top > 10000) top = 10000;
+    limits.top = static_cast<int>(top);
+    if (limits.top > kZLimitCap) limits.top = kZLimitCap;
+    limits.available = limits.top < kZLimitLow ? 'n' : 'y';
+    if (reset == 'y') limits.factor = std::min(kZLimitCap, limits.top);
+
+    const double mid = (zmin + zmax) / 2;
+    const double hi = mid + limits.factor * grid.diag;
+    const double lo = mid - limits.factor * grid.diag;
+    if (limits.available == 'y') {
+        for (std::vector<SurfacePoint>& row : grid.rows)
+            for (SurfacePoint& p : row)
+                if (!p.undefined) p.z_shown = p.z > hi ? hi : p.z < lo ? lo : p.z;
+        grid.z_min = lo;
+        grid.z_max = hi;
+        if (limits.factor > limits.top) limits.factor = limits.top;
+    } else {
+        for (std::vector<SurfacePoint>& row : grid.rows)
+            for (SurfacePoint& p : row)
+                if (!p.undefined) p.z_shown = p.z;
+        grid.z_min = zmin;
+        grid.z_max = zmax;
+    }
+}
+
+}  // namespace view3d

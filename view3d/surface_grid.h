@@ -1,0 +1,121 @@
+#ifndef VIEW3D_SURFACE_GRID_H
+#define VIEW3D_SURFACE_GRID_H
+
+// The surface grid of the 3D graph Z = F(x, y): (nx + 1) x (ny + 1) samples of the x-y
+// range with their true and shown z, the Z range with its optional Z limits, and the
+// companion arrays every drawing fills (the projected pixels and one row of cell colours).
+//
+// compute_surface samples F row by row; each row is computed by compute_surface_row with a
+// formula slot of its own, so rows never share evaluation state, and the rows are shared
+// out across threads (analysis/parallel_rows.h) with the same grid as on one thread. The x
+// of each row is a running sum (x_beg, x_beg + dx, (x_beg + dx) + dx, ...) computed once
+// before the rows.
+//
+// Everything of the 3D graph lives in namespace view3d: the platform's SurfacePoint is a
+// pixel, the grid's SurfacePoint a sample.
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/progress.h"
+#include "formula/flag.h"
+#include "formula/formula_store.h"
+#include "platform/surface.h"
+
+namespace view3d {
+
+using PixelPoint = ::SurfacePoint;
+
+// One grid sample.
+struct SurfacePoint {
+    double x = 0;
+    double y = 0;        // may be moved by the refinement of a local extreme along y
+    double z_shown = 0;  // z held to the Z limits, or z itself while limits are off
+    double z = 0;        // F(x, y) as evaluated
+    std::uint8_t undefined = 0;  // F is not defined here (or not finite): never drawn or counted
+    std::uint8_t shadowed = 0;   // in the surface's own shadow (compute_shadows)
+};
+
+// The projected pixel of a sample.
+struct ProjectedPixel {
+    int x = 0;
+    int y = 0;
+};
+
+// One cell's colour in a row of cells, and the cell's index along the row.
+struct CellColor {
+    Colour colour = 0;
+    int cell = 0;
+};
+
+// The projected pixel of every sample, filled before each drawing, and the colours of one
+// row of cells at a time (max(nx, ny) + 1 entries).
+using ProjectedGrid = std::vector<std::vector<ProjectedPixel>>;
+using CellColorRow = std::vector<CellColor>;
+
+// The Z limits: the shown range is the middle of the computed range +- factor * diag.
+inline constexpr int kZLimitLow = 1;   // the lowest factor offered
+inline constexpr int kZLimitCap = 10;  // the highest factor offered
+struct ZLimits {
+    int factor = 5;        // L
+    int top = 0;           // L_top: the highest factor that still clips
+    char available = 'n';  // 'y' when top >= kZLimitLow
+};
+
+struct SurfaceGrid {
+    int nx = 0, ny = 0;  // intervals per axis: nx + 1 rows (x), ny + 1 columns (y)
+    double x_beg = 0, x_end = 0, y_beg = 0, y_end = 0;
+    std::vector<std::vector<SurfacePoint>> rows;  // rows[i][j]: x_i, y_j
+    ProjectedGrid projected;
+    CellColorRow colors;
+
+    double z_min = 1e100, z_max = -1e100;  // the Z range shown (Zmin, Zmax)
+    double computed_z_min = 1e100, computed_z_max = -1e100;  // extremes of the defined z
+    double diag = 0;                       // the x-y diagonal
+    double centre[3] = {0, 0, 0};          // the pivot of every rotation
+    int defined_count = 0;
+    ZLimits limits;
+
+    bool empty() const { return rows.empty(); }
+    SurfacePoint& at(int i, int j) { return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
+    const SurfacePoint& at(int i, int j) const { return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
+
+    // Allocates the grid and its companion arrays for nx x ny intervals over the range.
+    void allocate(int intervals_x, int intervals_y, double xb, double xe, double yb, double ye);
+    // Frees everything (the grid is absent afterwards).
+    void release();
+};
+
+// The message of a computation that found F defined at none of the samples.
+inline constexpr const char* kNoDefinedPointMessage = "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE";
+
+// How a computation ended.
+enum class SurfaceResult : std::uint8_t {
+    done,          // complete, with the Z range set
+    stopped,       // the running flag was cleared
+    no_point,      // complete, but F is defined nowhere: there is nothing to draw
+};
+
+// Samples the equation slot of `store` over the grid's range (allocate first) while
+// `running` stays set, on `threads` threads (0: as many as the machine has cores); the
+// percentage of x of the rows done goes to `sink`, from any of the threads. A complete run
+// sets diag, the Z limits (apply_z_limits with reset 'y') and the centre.
+SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
+                              const AtomicFlag& running, int threads = 0);
+
+// Row i of the grid, at x: samples F at every y_j, refines local extremes along y, and
+// returns the number of defined points, or -1 when `running` was cleared. `slot` is the
+// row's own copy of the formula (evaluation writes into it).
+int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, double log_factor,
+                        const AtomicFlag& running);
+
+// The x of every row: the running sum x_beg, x_beg + dx, ... (nx + 1 values).
+std::vector<double> surface_row_xs(const SurfaceGrid& grid);
+
+// Rewrites every z_shown and sets z_min and z_max: reset 'y' chooses the automatic factor
+// (after a computation), 'n' keeps the factor the 3D customization dialog set.
+void apply_z_limits(SurfaceGrid& grid, char reset);
+
+}  // namespace view3d
+
+#endif
