@@ -193,7 +193,7 @@ TEST_F(HelpTest, TheCalculatorIsTheFirstOneFound) {
 }
 
 // The compiled help file beside the program: every topic the program asks for opens in
-// the help window, at its anchor.
+// the help window, at its anchor, and the contents pane marks the topic opened.
 TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     ASSERT_TRUE(show_help_page("file16.htm"));
     EXPECT_TRUE(help_window_open());
@@ -209,19 +209,10 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     EXPECT_EQ(help_window_page_title(), "Mouse modes");
     ASSERT_TRUE(show_help_page("file29.htm#switch"));
     EXPECT_EQ(help_window_page(), "file29.htm#switch");
-    close_help_window();
-    EXPECT_FALSE(help_window_open());
 
-    std::string real = help_file_path();
-    set_help_file_path("/nonexistent/QuorvaneHelp.qch");
-    EXPECT_FALSE(show_help_page("file16.htm"));
-    set_help_file_path(real);
-}
-
-// A double-click on a topic of the contents pane shows that page and marks that topic,
-// not the page shown before it.
-TEST(HelpFileTest, TheContentsPaneMarksTheTopicDoubleClicked) {
-    ASSERT_TRUE(show_help_page("file16.htm"));
+    // A double-click on a topic of the contents pane shows that page and marks that topic,
+    // not the page shown before it. (Here, not in a test of its own: the help collection in
+    // the cache directory is registered afresh by each process that opens the window.)
     QHelpContentWidget* contents = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == "DezIviro") contents = window->findChild<QHelpContentWidget*>();
@@ -243,6 +234,12 @@ TEST(HelpFileTest, TheContentsPaneMarksTheTopicDoubleClicked) {
         EXPECT_EQ(contents->currentIndex().data().toString().toStdString(), topic);
     }
     close_help_window();
+    EXPECT_FALSE(help_window_open());
+
+    std::string real = help_file_path();
+    set_help_file_path("/nonexistent/QuorvaneHelp.qch");
+    EXPECT_FALSE(show_help_page("file16.htm"));
+    set_help_file_path(real);
 }
 
 }  // namespace
