@@ -2,8 +2,8 @@
 #define SHELL_UNBUILT_PARTS_H
 
 // The parts of the program the main window hands its commands to that are not built yet:
-// the output and the customization dialogs. Each is one function here, so
-// the main window's command table and procedure are complete; each does nothing until its
+// the output. Each is one function here, so the main window's command table and procedure
+// are complete; each does nothing until its
 // part arrives, and then the command table calls that part's own entry point instead.
 
 #include <cstdint>
@@ -12,10 +12,5 @@
 void save_to_file(bool selection_only);  // the Save To File dialog (121)
 void print_graph(bool selection_only);   // the print dialog, printing and preview
 void copy_selection();                   // the selection to the clipboard
-
-// ---- customization ----
-std::intptr_t run_two_d_customization();  // dialog 104 with parameter 1; 1 after OK
-void run_grid_properties();               // dialog 227
-void run_about_box();                     // dialog 223
 
 #endif
