@@ -196,7 +196,10 @@ void GraphView::draw_curve(const SurfacePen& pen, int kind_of_curve) {
         if (!b.keep && i != e) continue;
         if (progress_while_drawing) advance_progress();
         const CurvePoint& a = p[previous];
-        if ((a.jump && b.jump) || a.undefined || b.undefined) {
+        // The derivative's records at a jump of the function have no value (their y is a
+        // stand-in 0), so no segment of the derivative touches them.
+        const bool end_without_value = kind_of_curve == kDerivativeCurve && (a.jump || b.jump);
+        if ((a.jump && b.jump) || a.undefined || b.undefined || end_without_value) {
             previous = i;
             run = false;
             continue;
