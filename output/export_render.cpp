@@ -58,17 +58,51 @@ void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, 
 
 // The picture as the screen view paints it: the 2D picture, or the 3D surface in the
 // plot area with the frame and the title around it.
-void draw_export_picture(GraphView& view, const ExportJob& job) {
+void draw_export_picture(GraphView& view, const ExportJob& job, const view3d::EdgePartPens* part_pens) {
     if (!job.surface_3d) {
         view.draw_picture_2d();
         return;
     }
-    view3d::render_surface(job.surface_3d->drawing, view.surface, {});
+    view3d::SurfaceDrawing drawing = job.surface_3d->drawing;
+    drawing.box_style.part_pens = part_pens;
+    view3d::render_surface(drawing, view.surface, {});
     view.draw_frame();
     view.draw_titles();
 }
 
 namespace {
+
+// The pens of the box's edge parts at a hidden corner for a 3D picture drawn in strips:
+// each strip that holds a part's midpoint is drawn as the box sees it when it reads that
+// midpoint in one pass (the cells, bullets and labels, no edges, no frame), and the colours
+// read there decide the parts. False when cancelled.
+bool find_part_pens(Surface& surface, const ExportJob& job, const std::vector<PictureStrip>& strips,
+                    const AtomicFlag& cancel, view3d::EdgePartPens& pens) {
+    view3d::SurfaceDrawing drawing = job.surface_3d->drawing;
+    drawing.box_style.edges = false;
+    const view3d::BoxEdgeSegments segments =
+        view3d::box_edge_segments(drawing.geometry, drawing.rotation, drawing.frame);
+    Colour under[12][10];
+    for (auto& row : under) std::fill(std::begin(row), std::end(row), kNoPixel);
+    for (const PictureStrip& strip : strips) {
+        auto in_strip = [&](const view3d::PixelPoint& m) { return m.y >= strip.top && m.y < strip.top + strip.rows; };
+        bool needed = false;
+        for (int k = 0; k < segments.count && !needed; ++k)
+            needed = segments.segments[k].part >= 0 && in_strip(segments.segments[k].midpoint());
+        if (!needed) continue;
+        surface.set_origin(0, strip.top);
+        surface.fill(kPlotColour);
+        view3d::render_surface(drawing, surface, {});
+        if (cancel) return false;
+        for (int k = 0; k < segments.count; ++k) {
+            const view3d::EdgeSegment& s = segments.segments[k];
+            const view3d::PixelPoint m = s.midpoint();
+            if (s.part >= 0 && in_strip(m)) under[s.edge][s.part] = surface.pixel(m.x, m.y - strip.top);
+        }
+    }
+    pens = view3d::part_pens_under(segments, drawing.box_style.clip, under);
+    return true;
+}
 
 // The band bitmap lives only while the export runs.
 struct BandBitmap {
@@ -104,6 +138,10 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     progress.send(20);
     if (cancel) return ExportOutcome::cancelled;
 
+    view3d::EdgePartPens part_pens;
+    const bool pens_found = strips.size() > 1 && job.surface_3d && job.surface_3d->drawing.box;
+    if (pens_found && !find_part_pens(surface, job, strips, cancel, part_pens)) return ExportOutcome::cancelled;
+
     PictureFile picture;
     if (!picture.open(file.temporary_path(), job.type, width, height, job.choice.bits)) return ExportOutcome::failed;
     int plot_strips_done = 0;
@@ -113,7 +151,7 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
             surface.copy_from(*copy, 0, strip.top, width, strip.rows, 0, strip.top);
         } else {
             surface.fill(kPlotColour);
-            draw_export_picture(view, job);
+            draw_export_picture(view, job, pens_found ? &part_pens : nullptr);
         }
         if (cancel) return ExportOutcome::cancelled;
         if (!picture.write_rows(surface, 0, strip.rows)) return ExportOutcome::failed;

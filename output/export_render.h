@@ -9,7 +9,10 @@
 // over at the top of the plot, and the top margin; the file holds its rows bottom first,
 // as the format demands. Every strip is the whole picture drawn with the bitmap's origin
 // on the strip's first row (Surface::set_origin), so the strips are exactly the rows of a
-// picture drawn in one pass, and no seam shows.
+// picture drawn in one pass, and no seam shows. The 3D box is the one thing a strip cannot
+// draw from its own pixels: its hidden edges pick each part's pen by the colour under the
+// part's midpoint, which may lie in another strip, so those pens are found on the whole
+// picture first (the strips drawn without the edges and read at the midpoints).
 //
 // Current Screen As Is of the 2D and equation graphs draws nothing: it is the screen
 // view's own picture, copied when the export is prepared. The 3D graph is always drawn
@@ -26,6 +29,9 @@
 #include "platform/surface.h"
 
 class GraphView;
+namespace view3d {
+struct EdgePartPens;
+}
 
 inline constexpr int kBandPixels = 480000;
 
@@ -61,8 +67,10 @@ struct ExportJob {
 void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, PictureSize full);
 
 // The whole picture of the job drawn once into the bitmap view's surface, as every strip
-// draws it (the surface's origin decides which rows land on the bitmap).
-void draw_export_picture(GraphView& bitmap, const ExportJob& job);
+// draws it (the surface's origin decides which rows land on the bitmap). The 3D box's
+// edge parts at a hidden corner read the surface under their midpoints, unless the strips
+// give them `part_pens`, found beforehand on the whole picture.
+void draw_export_picture(GraphView& bitmap, const ExportJob& job, const view3d::EdgePartPens* part_pens = nullptr);
 
 enum class ExportOutcome : std::uint8_t { written, cancelled, failed };
 

@@ -14,6 +14,7 @@ constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5}, {
 constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
 // Far more bullets than any edge holds; ends a walk whose step no longer moves the value.
 constexpr int kMaxBullets = 10000;
+constexpr Colour kWhite = rgb(255, 255, 255);
 
 bool inside(const ClipRect& clip, int x, int y) {
     return clip.left <= x && x <= clip.right && clip.top <= y && y <= clip.bottom;
@@ -116,6 +117,25 @@ void draw_box_and_grid(const ViewGeometry& g, const Rotation& rotation, const Pr
     draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, g.z_max, style.grid.z_step, style.pi.z,
                     [&](double v) { return Point3{g.x_beg, g.y_beg, v}; });
 
+    if (style.edges) {
+        const BoxEdgeSegments segments = box_edge_segments(g, rotation, frame);
+        for (int k = 0; k < segments.count; ++k) {
+            const EdgeSegment& s = segments.segments[k];
+            bool behind = false;
+            if (s.part >= 0 && style.part_pens != nullptr) {
+                behind = style.part_pens->dotted[s.edge][s.part];
+            } else if (s.part >= 0) {
+                const PixelPoint m = s.midpoint();
+                behind = canvas.pixel(m.x, m.y) != kWhite;
+            }
+            canvas.select_pen(behind ? dotted : solid);
+            clipped_line(canvas, style.clip, s.x1, s.y1, s.x2, s.y2);
+        }
+    }
+    canvas.set_text_background(rgb(230, 230, 230));
+}
+
+BoxEdgeSegments box_edge_segments(const ViewGeometry& g, const Rotation& rotation, const ProjectionFrame& frame) {
     bool hidden[8];
     hidden_corners(g, rotation, hidden);
     PlanePixel corners[8];
@@ -123,26 +143,50 @@ void draw_box_and_grid(const ViewGeometry& g, const Rotation& rotation, const Pr
         const Point3 corner = box_corner(g, c);
         corners[c] = project_point(g, rotation, frame, corner.x, corner.y, corner.z);
     }
-    for (const auto& edge : kEdges) {
-        const PlanePixel a = corners[edge[0]], b = corners[edge[1]];
-        if (!hidden[edge[0]] && !hidden[edge[1]]) {
-            canvas.select_pen(solid);
-            clipped_line(canvas, style.clip, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-                         static_cast<int>(b.y));
+    BoxEdgeSegments out;
+    for (int e = 0; e < 12; ++e) {
+        const PlanePixel a = corners[kEdges[e][0]], b = corners[kEdges[e][1]];
+        if (!hidden[kEdges[e][0]] && !hidden[kEdges[e][1]]) {
+            out.segments[out.count++] = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+                                         static_cast<int>(b.y), e, -1};
             continue;
         }
         // Solid over the background, dotted where the edge runs behind the surface.
         for (int part = 0; part < 10; ++part) {
-            const int x1 = static_cast<int>(a.x + (b.x - a.x) * part / 10);
-            const int y1 = static_cast<int>(a.y + (b.y - a.y) * part / 10);
-            const int x2 = static_cast<int>(a.x + (b.x - a.x) * (part + 1) / 10);
-            const int y2 = static_cast<int>(a.y + (b.y - a.y) * (part + 1) / 10);
-            const bool over_white = canvas.pixel((x1 + x2) / 2, (y1 + y2) / 2) == rgb(255, 255, 255);
-            canvas.select_pen(over_white ? solid : dotted);
-            clipped_line(canvas, style.clip, x1, y1, x2, y2);
+            out.segments[out.count++] = {static_cast<int>(a.x + (b.x - a.x) * part / 10),
+                                         static_cast<int>(a.y + (b.y - a.y) * part / 10),
+                                         static_cast<int>(a.x + (b.x - a.x) * (part + 1) / 10),
+                                         static_cast<int>(a.y + (b.y - a.y) * (part + 1) / 10), e, part};
         }
     }
-    canvas.set_text_background(rgb(230, 230, 230));
+    return out;
+}
+
+EdgePartPens part_pens_under(const BoxEdgeSegments& segments, const ClipRect& clip, const Colour under[12][10]) {
+    EdgePartPens pens;
+    const SurfacePen solid = solid_pen(kBoxColour);
+    const SurfacePen dotted = dotted_pen(kBoxColour);
+    // The one pixel under a midpoint, to draw the edges before it onto.
+    Surface probe;
+    probe.create_bitmap(1, 1);
+    for (int k = 0; k < segments.count; ++k) {
+        const EdgeSegment& s = segments.segments[k];
+        if (s.part < 0) continue;
+        bool behind = under[s.edge][s.part] != kWhite;
+        if (!behind) {
+            const PixelPoint m = s.midpoint();
+            probe.set_origin(m.x, m.y);
+            probe.fill(kWhite);
+            for (int j = 0; j < k; ++j) {
+                const EdgeSegment& before = segments.segments[j];
+                probe.select_pen(before.part >= 0 && pens.dotted[before.edge][before.part] ? dotted : solid);
+                clipped_line(probe, clip, before.x1, before.y1, before.x2, before.y2);
+            }
+            behind = probe.pixel(0, 0) != kWhite;
+        }
+        pens.dotted[s.edge][s.part] = behind;
+    }
+    return pens;
 }
 
 void fill_edge_table(EdgeTable& table, const ViewGeometry& g, const Rotation& rotation, const ProjectionFrame& frame) {

@@ -23,6 +23,12 @@ namespace view3d {
 inline constexpr Colour kBoxColour = rgb(120, 0, 50);
 inline constexpr Colour kBoxLabelColour = rgb(0, 0, 120);
 
+// The pens of the ten parts of each edge at a hidden corner, decided beforehand: dotted
+// where the picture under the part's midpoint is not white.
+struct EdgePartPens {
+    bool dotted[12][10] = {};
+};
+
 // What the box drawing reads, taken from the view and the grid settings.
 struct BoxStyle {
     ClipRect clip;
@@ -30,11 +36,34 @@ struct BoxStyle {
     GridSettings grid;  // steps, text and bullets
     PiUnitSettings pi;
     SurfaceFont label_font;
+    // Without a table each part at a hidden corner reads the canvas under its midpoint. A
+    // picture drawn in bands cannot: the midpoint may lie in another band than the part.
+    const EdgePartPens* part_pens = nullptr;
+    bool edges = true;  // false: the bullets and labels alone
 };
 
 // The box, bullets and labels onto the canvas, over the cells already drawn.
 void draw_box_and_grid(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
                        const BoxStyle& style, Surface& canvas);
+
+// The box's edges as drawn, in drawing order: an edge at no hidden corner whole (part -1),
+// an edge at a hidden corner in ten parts, each with the midpoint whose colour picks its pen.
+struct EdgeSegment {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int edge = 0;
+    int part = -1;
+    PixelPoint midpoint() const { return {(x1 + x2) / 2, (y1 + y2) / 2}; }
+};
+struct BoxEdgeSegments {
+    EdgeSegment segments[120];
+    int count = 0;
+};
+BoxEdgeSegments box_edge_segments(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame);
+
+// The pens a drawing in one pass gives the parts, from the colours `under` their midpoints
+// once the cells, bullets and labels are drawn (kNoPixel off the picture): dotted where
+// that colour is not white or where an edge drawn before covers the midpoint.
+EdgePartPens part_pens_under(const BoxEdgeSegments& segments, const ClipRect& clip, const Colour under[12][10]);
 
 // Which of the eight rotated corners are hidden: the farthest from the eye, and the
 // second farthest when the line of sight to it passes through a face that does not hold it.

@@ -1,10 +1,12 @@
-// The 3D graph's export: a banded file of the lit surface holds exactly the picture drawn
-// in one pass, in 24 bits and in 8 (its own colours, or the fixed palette's nearest ones
-// when the light gives it more than 256).
+// The 3D graph's export: a banded file of the lit surface, with and without its box, holds
+// exactly the picture drawn in one pass, in 24 bits and in 8 (its own colours, or the fixed
+// palette's nearest ones when the light gives it more than 256).
 
+#include <cmath>
 #include <cstring>
 #include <set>
 
+#include "formula/number_display.h"
 #include "output_fixture.h"
 #include "view3d/surface_grid.h"
 #include "view3d/three_d_graph.h"
@@ -37,6 +39,7 @@ protected:
         view.update_title_font();
     }
     void TearDown() override {
+        view3d::g_rotation.rotation = view3d::Rotation{};
         view3d::release_surface();
         g_screen_view.destroy_surface();
         g_bitmap_view.destroy_surface();
@@ -46,8 +49,25 @@ protected:
 
 TEST_F(ThreeDExportTest, ABandedSurfaceEqualsThePictureDrawnInOnePass) {
     show_surface("sin(x)*cos(y)", 200);
-    for (int bits : {24, 8}) {
-        SCOPED_TRACE(bits);
+    // With the grid on, the box's edges at a hidden corner run across the bands, each part
+    // solid or dotted by the colour under its midpoint, which may lie in another band: the
+    // surface, a bullet (the fine z step puts one under each part of the z edge), or, turned
+    // about the x axis, another edge of the box.
+    struct Case {
+        int bits;
+        int grid;
+        int degrees_about_x;
+    };
+    for (const Case& row : {Case{24, 0, 0}, {8, 0, 0}, {24, 1, 0}, {8, 1, 0}, {24, 1, 33}}) {
+        SCOPED_TRACE(testing::Message() << row.bits << " bits, grid " << row.grid << ", " << row.degrees_about_x
+                                        << " degrees about x");
+        const int bits = row.bits;
+        g_screen_view.grid_on = row.grid;
+        g_grid.z_step = 0.1;
+        view3d::Rotation& rotation = view3d::g_rotation.rotation;
+        rotation.state = row.degrees_about_x == 0 ? 'a' : 'X';
+        rotation.sa = std::sin(row.degrees_about_x * kPi / 180);
+        rotation.ca = std::cos(row.degrees_about_x * kPi / 180);
         const ExportChoice choice{ExportSource::document, 1.5, bits};
         ExportJob job;
         job.choice = choice;
