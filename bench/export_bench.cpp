@@ -85,7 +85,9 @@ void export_document(benchmark::State& state, PictureType type) {
     g_bitmap_view.destroy_surface();
 }
 
-// A 500 x 500 surface of sin(x)*cos(y), shown in the window and exported at 200 %.
+// A 500 x 500 surface of sin(x)*cos(y), shown in the window and exported at 200 %; the
+// argument is the grid switch (with the box, its hidden edges are read on the whole picture
+// before the bands are drawn).
 void BM_ExportBandedSurfaceBmp(benchmark::State& state) {
     start_application();
     g_curves = CurveData{};
@@ -107,6 +109,8 @@ void BM_ExportBandedSurfaceBmp(benchmark::State& state) {
     view3d::compute_surface(grid, g_formula, ProgressSink{}, AtomicFlag(1), 0);
     view3d::take_new_surface(std::move(grid));
     view.update_title_font();
+    view.grid_on = static_cast<int>(state.range(0));
+    view.update_label_font();
 
     ExportJob job;
     job.choice = {ExportSource::document, 2, 24};
@@ -132,7 +136,7 @@ void BM_ExportBandedSurfaceBmp(benchmark::State& state) {
     view.destroy_surface();
     g_bitmap_view.destroy_surface();
 }
-BENCHMARK(BM_ExportBandedSurfaceBmp)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportBandedSurfaceBmp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ExportBandedDocumentBmp(benchmark::State& state) { export_document(state, PictureType::bmp); }
 BENCHMARK(BM_ExportBandedDocumentBmp)->Unit(benchmark::kMillisecond)->Iterations(3);
