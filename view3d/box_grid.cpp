@@ -151,7 +151,7 @@ BoxEdgeSegments box_edge_segments(const ViewGeometry& g, const Rotation& rotatio
                                          static_cast<int>(b.y), e, -1};
             continue;
         }
-        // Solid over the background, dotted where the edge runs behind the surface.
+        // Ten parts, each solid over the background and dotted where it runs behind the surface.
         for (int part = 0; part < 10; ++part) {
             out.segments[out.count++] = {static_cast<int>(a.x + (b.x - a.x) * part / 10),
                                          static_cast<int>(a.y + (b.y - a.y) * part / 10),
