@@ -129,21 +129,23 @@ struct TurnBench {
         run.step = g_rotation.step;
         return window.create_bitmap(1920, 1080);
     }
-    // What the window does with a step: takes the canvas over and paints it.
+    // What the window does with a step: takes the canvas over and paints what changed.
     bool present(TurnRun& r) {
+        const SurfaceRect changed = turn_frame_area(*g_three_d.canvas, *r.canvas);
         std::swap(g_three_d.canvas, r.canvas);
-        paint_3d(window);
+        paint_3d(window, changed);
         return true;
     }
 };
 
-// One step of the animation (draw and present) at a given angle.
+// One step of the animation (draw and present), at angles 5 degrees apart.
 void turn_step(benchmark::State& state) {
     TurnBench bench;
     if (!bench.set_up(static_cast<int>(state.range(0)))) return state.SkipWithError("surface");
     const std::atomic<char> sizing{'E'};  // one step, then the loop returns
+    int step = 0;
     for (auto _ : state) {
-        bench.run.angle = 40;
+        bench.run.angle = 40 + 5 * (step++ % 8);
         rotation_loop(bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
     }
     release_surface();

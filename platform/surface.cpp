@@ -113,6 +113,7 @@ bool Surface::create_bitmap(int width, int height) {
         return false;
     }
     pixels_ = &image_;
+    drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
@@ -130,6 +131,7 @@ bool Surface::begin_device(QPaintDevice* device) {
             format == QImage::Format_ARGB32_Premultiplied)
             pixels_ = image;
     }
+    drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
@@ -241,28 +243,94 @@ bool Surface::rasters_lines() const {
     return pixels_ != nullptr && pen_.width <= 1 && pen_.style != PenStyle::none;
 }
 
-// One-pixel lines on pixels are rasterised here rather than by the painter, which keeps
-// the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
-// pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
-void Surface::raster_line(int x1, int y1, int x2, int y2, int& phase) {
-    int left = 0, top = 0, right = pixels_->width(), bottom = pixels_->height();
+Surface::PixelTarget Surface::pixel_target() {
+    PixelTarget t{reinterpret_cast<QRgb*>(pixels_->bits()),
+                  pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+                  0,
+                  0,
+                  pixels_->width(),
+                  pixels_->height()};
+    if (clip_on_) {
+        t.left = std::max(t.left, clip_left_);
+        t.top = std::max(t.top, clip_top_);
+        t.right = std::min(t.right, clip_right_);
+        t.bottom = std::min(t.bottom, clip_bottom_);
+    }
+    return t;
+}
+
+void Surface::note_drawn(int left, int top, int right, int bottom) {
+    const int w = width(), h = height();
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, w);
+    bottom = std::min(bottom, h);
     if (clip_on_) {
         left = std::max(left, clip_left_);
         top = std::max(top, clip_top_);
         right = std::min(right, clip_right_);
         bottom = std::min(bottom, clip_bottom_);
     }
-    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
-    const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    if (right <= left || bottom <= top) return;
+    if (drawn_.empty()) {
+        drawn_ = {left, top, right, bottom};
+        return;
+    }
+    drawn_.left = std::min(drawn_.left, left);
+    drawn_.top = std::min(drawn_.top, top);
+    drawn_.right = std::max(drawn_.right, right);
+    drawn_.bottom = std::max(drawn_.bottom, bottom);
+}
+
+// The bounding box of points, `reach` pixels wider on every side (a wide pen's half width).
+void Surface::note_drawn_points(const SurfacePoint* points, int count, int reach) {
+    if (count < 1) return;
+    int left = points[0].x, top = points[0].y, right = points[0].x, bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        top = std::min(top, points[i].y);
+        right = std::max(right, points[i].x);
+        bottom = std::max(bottom, points[i].y);
+    }
+    note_drawn(left - reach, top - reach, right + 1 + reach, bottom + 1 + reach);
+}
+
+// One-pixel lines on pixels are rasterised here rather than by the painter, which keeps
+// the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
+// pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
+void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase) {
     const QRgb colour = 0xFF000000u | pen_.colour;
-    const bool dotted = pen_.style == PenStyle::dotted;
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx - dy;
     int x = x1, y = y1;
+    const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top &&
+                        y1 < t.bottom && y2 >= t.top && y2 < t.bottom;
+    if (inside && pen_.style == PenStyle::solid) {
+        // Every pixel lies within the ends' box: no test per pixel.
+        QRgb* pixel = t.base + y * t.stride + x;
+        const qsizetype step_y = sy * t.stride;
+        while (x != x2 || y != y2) {
+            *pixel = colour;
+            const int twice = 2 * error;
+            if (twice > -dy) {
+                error -= dy;
+                x += sx;
+                pixel += sx;
+            }
+            if (twice < dx) {
+                error += dx;
+                y += sy;
+                pixel += step_y;
+            }
+        }
+        phase += std::max(dx, dy);
+        return;
+    }
+    const bool dotted = pen_.style == PenStyle::dotted;
     while (x != x2 || y != y2) {
-        if ((!dotted || (phase & 1) == 0) && x >= left && x < right && y >= top && y < bottom)
-            base[y * stride + x] = colour;
+        if ((!dotted || (phase & 1) == 0) && x >= t.left && x < t.right && y >= t.top && y < t.bottom)
+            t.base[y * t.stride + x] = colour;
         ++phase;
         const int twice = 2 * error;
         if (twice > -dy) {
@@ -278,11 +346,14 @@ void Surface::raster_line(int x1, int y1, int x2, int y2, int& phase) {
 
 void Surface::line(int x1, int y1, int x2, int y2) {
     if (!painter_.isActive() || pen_.style == PenStyle::none) return;
+    const SurfacePoint ends[2] = {{x1, y1}, {x2, y2}};
     if (rasters_lines()) {
+        note_drawn_points(ends, 2, 0);
         int phase = 0;
-        raster_line(x1, y1, x2, y2, phase);
+        raster_line(pixel_target(), x1, y1, x2, y2, phase);
         return;
     }
+    note_drawn_points(ends, 2, pen_.width);
     apply_pen();
     painter_.drawLine(x1, y1, x2, y2);
 }
@@ -290,48 +361,96 @@ void Surface::line(int x1, int y1, int x2, int y2) {
 void Surface::polyline(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || pen_.style == PenStyle::none || points == nullptr || count < 2) return;
     if (rasters_lines()) {
+        note_drawn_points(points, count, 0);
+        const PixelTarget target = pixel_target();
         int phase = 0;
-        for (int i = 1; i < count; ++i) raster_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
+        for (int i = 1; i < count; ++i)
+            raster_line(target, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
         return;
     }
+    note_drawn_points(points, count, pen_.width);
     apply_pen();
     points_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) points_[i] = QPoint(points[i].x, points[i].y);
     painter_.drawPolyline(points_.data(), count);
 }
 
+namespace {
+
+// floor(a / b) for b > 0.
+long long floor_div(long long a, long long b) {
+    const long long q = a / b;
+    return q * b > a ? q - 1 : q;
+}
+
+}  // namespace
+
 // The scanline fill of a polygon on pixels: every pixel whose centre lies inside by the
 // even-odd rule, then the outline as line() draws it, its dotted pattern running on
 // through the vertices. Much faster than the painter for the many small cells of the 3D
 // surface, and the same rule for every polygon on pixels.
+//
+// On the scanline through the pixel centres y + 0.5, an edge from (x0, y0) down to (x1, y1)
+// crosses at X = x0 + (y + 0.5 - y0) (x1 - x0) / (y1 - y0), and the pixels from
+// ceil(X - 0.5) on lie right of it. That pixel is computed exactly in integers, as the
+// ceiling of N / D with D = 2 (y1 - y0) and N = (2 (y - y0) + 1) (x1 - x0) + (2 x0 - 1)(y1 - y0),
+// and stepped from one scanline to the next by adding 2 (x1 - x0) to N: no rounding, and no
+// division per scanline.
 void Surface::raster_polygon(const SurfacePoint* points, int count) {
+    const PixelTarget t = pixel_target();
     if (!brush_.hollow) {
+        edges_.clear();
         int top = points[0].y, bottom = points[0].y;
-        for (int i = 1; i < count; ++i) {
-            top = std::min(top, points[i].y);
-            bottom = std::max(bottom, points[i].y);
+        for (int i = 0, previous = count - 1; i < count; previous = i++) {
+            SurfacePoint a = points[previous], b = points[i];
+            top = std::min(top, b.y);
+            bottom = std::max(bottom, b.y);
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            FillEdge e;
+            e.y_first = std::max(a.y, t.top);
+            e.y_end = std::min(b.y, t.bottom);
+            if (e.y_first >= e.y_end) continue;
+            const long long dx = b.x - a.x, dy = b.y - a.y, d = 2 * dy;
+            const long long n = (2LL * (e.y_first - a.y) + 1) * dx + (2LL * a.x - 1) * dy;
+            // ceil(n / d) = floor((n + d - 1) / d), kept as the pixel and a remainder 0..d-1.
+            const long long m = n + d - 1;
+            const long long x = floor_div(m, d);
+            const long long step = floor_div(2 * dx, d);
+            e.x = static_cast<int>(x);
+            e.rest = static_cast<int>(m - x * d);
+            e.x_step = static_cast<int>(step);
+            e.rest_step = static_cast<int>(2 * dx - step * d);
+            e.divisor = static_cast<int>(d);
+            edges_.push_back(e);
         }
-        top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
-        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height()) - 1);
-        const int left_limit = clip_on_ ? std::max(clip_left_, 0) : 0;
-        const int right_limit = clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width();
-        QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
-        const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        top = std::max(top, t.top);
+        bottom = std::min(bottom, t.bottom);
+        crossings_.resize(edges_.size());
+        int* const crossing = crossings_.data();
         const QRgb colour = 0xFF000000u | brush_.colour;
-        for (int y = top; y <= bottom; ++y) {
-            const double centre = y + 0.5;
-            crossings_.clear();
-            for (int i = 0, previous = count - 1; i < count; previous = i++) {
-                const SurfacePoint& a = points[previous];
-                const SurfacePoint& b = points[i];
-                if ((a.y <= centre) == (b.y <= centre)) continue;
-                crossings_.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+        for (int y = top; y < bottom; ++y) {
+            int m = 0;
+            for (FillEdge& e : edges_) {
+                if (y < e.y_first || y >= e.y_end) continue;
+                // Insertion into the sorted crossings of this scanline.
+                int k = m++;
+                while (k > 0 && crossing[k - 1] > e.x) {
+                    crossing[k] = crossing[k - 1];
+                    --k;
+                }
+                crossing[k] = e.x;
+                e.x += e.x_step;
+                e.rest += e.rest_step;
+                if (e.rest >= e.divisor) {
+                    e.rest -= e.divisor;
+                    ++e.x;
+                }
             }
-            std::sort(crossings_.begin(), crossings_.end());
-            QRgb* const row = base + y * stride;
-            for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-                const int from = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5)), left_limit);
-                const int to = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5)), right_limit);
+            QRgb* const row = t.base + y * t.stride;
+            for (int k = 0; k + 1 < m; k += 2) {
+                const int from = std::max(crossing[k], t.left);
+                const int to = std::min(crossing[k + 1], t.right);
                 for (int x = from; x < to; ++x) row[x] = colour;
             }
         }
@@ -339,27 +458,28 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
     if (pen_.style == PenStyle::none) return;
     int phase = 0;
     for (int i = 0, previous = count - 1; i < count; previous = i++)
-        raster_line(points[previous].x, points[previous].y, points[i].x, points[i].y, phase);
+        raster_line(t, points[previous].x, points[previous].y, points[i].x, points[i].y, phase);
 }
 
 // A fill of [left, right) x [top, bottom) on pixels, within the clip.
 void Surface::raster_fill(int left, int top, int right, int bottom, Colour colour) {
-    left = std::max(left, clip_on_ ? std::max(clip_left_, 0) : 0);
-    top = std::max(top, clip_on_ ? std::max(clip_top_, 0) : 0);
-    right = std::min(right, clip_on_ ? std::min(clip_right_, pixels_->width()) : pixels_->width());
-    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, pixels_->height()) : pixels_->height());
-    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
-    const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const PixelTarget t = pixel_target();
+    left = std::max(left, t.left);
+    top = std::max(top, t.top);
+    right = std::min(right, t.right);
+    bottom = std::min(bottom, t.bottom);
     const QRgb value = 0xFF000000u | colour;
-    for (int y = top; y < bottom; ++y) std::fill(base + y * stride + left, base + y * stride + std::max(left, right), value);
+    for (int y = top; y < bottom; ++y) std::fill(t.base + y * t.stride + left, t.base + y * t.stride + std::max(left, right), value);
 }
 
 void Surface::polygon(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || points == nullptr || count < 2) return;
     if (pixels_ != nullptr && pen_.width <= 1) {
+        note_drawn_points(points, count, 0);
         raster_polygon(points, count);
         return;
     }
+    note_drawn_points(points, count, pen_.width);
     apply_pen();
     apply_brush();
     points_.resize(static_cast<std::size_t>(count));
@@ -369,6 +489,7 @@ void Surface::polygon(const SurfacePoint* points, int count) {
 
 void Surface::rectangle(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
+    note_drawn(left, top, right, bottom);
     if (!brush_.hollow) {
         if (pixels_ != nullptr) raster_fill(left, top, right, bottom, brush_.colour);
         else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(brush_.colour));
@@ -388,6 +509,8 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
 
 void Surface::ellipse(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
+    const int reach = pen_.style == PenStyle::none ? 0 : pen_.width;
+    note_drawn(left - reach, top - reach, right + reach, bottom + reach);
     apply_pen();
     apply_brush();
     painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -395,6 +518,7 @@ void Surface::ellipse(int left, int top, int right, int bottom) {
 
 void Surface::fill_rect(int left, int top, int right, int bottom, Colour colour) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
+    note_drawn(left, top, right, bottom);
     painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(colour));
 }
 
@@ -404,10 +528,23 @@ void Surface::fill(Colour colour) {
     painter_.setClipping(false);
     painter_.fillRect(QRect(0, 0, width(), height()), to_qcolor(colour));
     painter_.restore();
+    drawn_ = {0, 0, width(), height()};
+}
+
+void Surface::erase_drawn_area(Colour colour) {
+    if (painter_.isActive() && !drawn_.empty()) {
+        painter_.save();
+        painter_.setClipping(false);
+        painter_.fillRect(QRect(drawn_.left, drawn_.top, drawn_.right - drawn_.left, drawn_.bottom - drawn_.top),
+                          to_qcolor(colour));
+        painter_.restore();
+    }
+    drawn_ = SurfaceRect{};
 }
 
 void Surface::set_pixel(int x, int y, Colour colour) {
     if (clipped_out(x, y)) return;
+    note_drawn(x, y, x + 1, y + 1);
     if (pixels_ != nullptr) {
         if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
@@ -427,9 +564,12 @@ void Surface::text(int x, int y, const char* text, int length) {
     if (string.isEmpty()) return;
     apply_font();
     const QFontMetrics metrics(painter_.font(), painter_.device());
-    if (background_mode_ == TextBackground::opaque)
-        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()),
-                          to_qcolor(text_background_));
+    const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
+    // The glyphs may reach a little beyond their cell (a slanted or overhanging letter).
+    const QRect ink = metrics.boundingRect(string).translated(x, y + metrics.ascent()).united(cell);
+    const int slack = 2 + metrics.height() / 4;
+    note_drawn(ink.left() - slack, ink.top() - slack, ink.right() + 1 + slack, ink.bottom() + 1 + slack);
+    if (background_mode_ == TextBackground::opaque) painter_.fillRect(cell, to_qcolor(text_background_));
     painter_.setPen(to_qcolor(text_colour_));
     pen_applied_ = false;
     painter_.drawText(QPoint(x, y + metrics.ascent()), string);
@@ -439,6 +579,7 @@ int Surface::text_width(const char* text, int length) const { return font_.text_
 
 void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
     if (!painter_.isActive() || source.pixels_ == nullptr || w <= 0 || h <= 0) return;
+    note_drawn(dx, dy, dx + w, dy + h);
     QRect area(sx, sy, w, h);
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);

@@ -119,7 +119,8 @@ TurnEnd rotation_loop(TurnRun& run, const std::function<bool(TurnRun&)>& present
     Rotation& rotation = run.drawing.rotation;
     while (run.angle >= 0 && run.angle <= 360) {
         set_turn_angle(rotation, run.angle);
-        run.canvas->fill(kWhite);
+        // Only what the canvas's last step drew is not white.
+        run.canvas->erase_drawn_area(kWhite);
         render_surface(run.drawing, *run.canvas, DrawingObserver{});
         run.frame.rotation = rotation;
         run.frame.angle = run.angle;
@@ -135,15 +136,19 @@ bool turn_running() { return g_turn != nullptr; }
 void take_turn_frame() {
     TurnRun* run = g_turn.get();
     if (!run) return;
+    SurfaceRect changed;
     {
         std::lock_guard<std::mutex> lock(run->mutex);
         if (!run->frame_pending) return;
+        changed = turn_frame_area(*g_three_d.canvas, *run->canvas);
         std::swap(g_three_d.canvas, run->canvas);
         g_rotation.rotation = run->frame.rotation;
         g_rotation.angle = run->frame.angle;
     }
     screen().interaction_enabled = 1;
-    call(g_rotation_host.repaint_graph_area);
+    if (!run->shown_once || !g_rotation_host.repaint_area) call(g_rotation_host.repaint_graph_area);
+    else if (!changed.empty()) g_rotation_host.repaint_area(changed);
+    run->shown_once = true;
     {
         std::lock_guard<std::mutex> lock(run->mutex);
         run->frame_pending = false;

@@ -39,6 +39,9 @@ struct RotationHost {
     std::function<void(RotationControls)> controls;
     // Repaints the graph area (below the toolbar to the bottom of the client area) at once.
     std::function<void()> repaint_graph_area;
+    // Repaints a part of the graph area (client coordinates) at once. When it is installed,
+    // a step of a turn repaints only what changed from the step before.
+    std::function<void(const SurfaceRect& area)> repaint_area;
     std::function<void()> repaint_window;
     // From the turn's worker (any thread; they post to the window): a step is drawn
     // (take_turn_frame follows on the user-interface thread), and the turn has ended
@@ -75,6 +78,9 @@ struct TurnRun {
     bool abandoned = false;
     TurnFrame frame;
     TurnEnd end = TurnEnd::completed;
+    // User-interface thread: a step has been shown (the first one repaints the whole graph
+    // area, for the window may not have been painted since the turn's start).
+    bool shown_once = false;
 };
 
 // The body of the animation: every step from the run's angle while 0 <= angle <= 360,
