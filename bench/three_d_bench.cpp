@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "formula/formula_store.h"
@@ -108,6 +109,30 @@ void compute_and_draw_500(benchmark::State& state) {
     release_surface();
 }
 BENCHMARK(compute_and_draw_500)->Unit(benchmark::kMillisecond);
+
+// The surface's polygon fill alone: 100 x 100 slanted cells of about 16 x 9 pixels, filled
+// and outlined in one colour, as the default grid's cells are drawn into a 1920 x 1080 canvas.
+void cell_polygons(benchmark::State& state) {
+    Surface canvas;
+    canvas.create_bitmap(1920, 1080);
+    std::vector<::SurfacePoint> corners;
+    for (int j = 0; j <= 100; ++j)
+        for (int i = 0; i <= 100; ++i) corners.push_back({160 + 16 * i + 3 * j, 80 + 9 * j - (i * i) % 7});
+    auto at = [&](int i, int j) { return corners[static_cast<std::size_t>(j * 101 + i)]; };
+    for (auto _ : state) {
+        for (int j = 1; j <= 100; ++j)
+            for (int i = 1; i <= 100; ++i) {
+                const Colour colour = rgb(255, (i * 7 + j) & 0xFF, 128);
+                canvas.select_pen(solid_pen(colour));
+                canvas.select_brush(solid_brush(colour));
+                const ::SurfacePoint cell[4] = {at(i, j), at(i - 1, j), at(i - 1, j - 1), at(i, j - 1)};
+                canvas.polygon(cell, 4);
+            }
+        benchmark::DoNotOptimize(canvas.pixel(900, 500));
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(cell_polygons)->Unit(benchmark::kMillisecond);
 
 // ---- the rotation ----
 

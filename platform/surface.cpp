@@ -113,6 +113,8 @@ bool Surface::create_bitmap(int width, int height) {
         return false;
     }
     pixels_ = &image_;
+    pixel_width_ = width;
+    pixel_height_ = height;
     drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -131,6 +133,8 @@ bool Surface::begin_device(QPaintDevice* device) {
             format == QImage::Format_ARGB32_Premultiplied)
             pixels_ = image;
     }
+    pixel_width_ = pixels_ != nullptr ? pixels_->width() : 0;
+    pixel_height_ = pixels_ != nullptr ? pixels_->height() : 0;
     drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -151,12 +155,12 @@ void Surface::release() {
 }
 
 int Surface::width() const {
-    if (pixels_ != nullptr) return pixels_->width();
+    if (pixels_ != nullptr) return pixel_width_;
     return painter_.isActive() && painter_.device() ? painter_.device()->width() : 0;
 }
 
 int Surface::height() const {
-    if (pixels_ != nullptr) return pixels_->height();
+    if (pixels_ != nullptr) return pixel_height_;
     return painter_.isActive() && painter_.device() ? painter_.device()->height() : 0;
 }
 
@@ -248,8 +252,8 @@ Surface::PixelTarget Surface::pixel_target() {
                   pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
                   0,
                   0,
-                  pixels_->width(),
-                  pixels_->height()};
+                  pixel_width_,
+                  pixel_height_};
     if (clip_on_) {
         t.left = std::max(t.left, clip_left_);
         t.top = std::max(t.top, clip_top_);
@@ -307,24 +311,19 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
     const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top &&
                         y1 < t.bottom && y2 >= t.top && y2 < t.bottom;
     if (inside && pen_.style == PenStyle::solid) {
-        // Every pixel lies within the ends' box: no test per pixel.
+        // Every pixel lies within the ends' box: no test per pixel, and the steps chosen
+        // without branches (the line takes one step along its longer axis per pixel).
         QRgb* pixel = t.base + y * t.stride + x;
         const qsizetype step_y = sy * t.stride;
-        while (x != x2 || y != y2) {
+        const int count = std::max(dx, dy);
+        for (int k = 0; k < count; ++k) {
             *pixel = colour;
             const int twice = 2 * error;
-            if (twice > -dy) {
-                error -= dy;
-                x += sx;
-                pixel += sx;
-            }
-            if (twice < dx) {
-                error += dx;
-                y += sy;
-                pixel += step_y;
-            }
+            const bool along_x = twice > -dy, along_y = twice < dx;
+            error += (along_y ? dx : 0) - (along_x ? dy : 0);
+            pixel += (along_x ? sx : 0) + (along_y ? step_y : 0);
         }
-        phase += std::max(dx, dy);
+        phase += count;
         return;
     }
     const bool dotted = pen_.style == PenStyle::dotted;
@@ -411,16 +410,31 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
             e.y_first = std::max(a.y, t.top);
             e.y_end = std::min(b.y, t.bottom);
             if (e.y_first >= e.y_end) continue;
-            const long long dx = b.x - a.x, dy = b.y - a.y, d = 2 * dy;
-            const long long n = (2LL * (e.y_first - a.y) + 1) * dx + (2LL * a.x - 1) * dy;
-            // ceil(n / d) = floor((n + d - 1) / d), kept as the pixel and a remainder 0..d-1.
-            const long long m = n + d - 1;
-            const long long x = floor_div(m, d);
-            const long long step = floor_div(2 * dx, d);
+            const int dx = b.x - a.x, dy = b.y - a.y;
+            const long long d = 2LL * dy;
+            // dx = q dy + r with 0 <= r < dy: the step per scanline is q pixels and 2r of
+            // the remainder.
+            int q = dx / dy, r = dx % dy;
+            if (r < 0) {
+                r += dy;
+                --q;
+            }
+            // ceil(N / d) = floor(M / d) with M = N + d - 1, kept as the pixel and a
+            // remainder 0 .. d - 1. From the edge's upper end M = K dy + r - 1 with
+            // K = q + 2 x0 + 1, whose floor needs no further division.
+            long long x, m;
+            if (e.y_first == a.y) {
+                const long long k = static_cast<long long>(q) + 2LL * a.x + 1;
+                m = k * dy + r - 1;
+                x = k % 2 == 0 ? k / 2 - (r == 0 ? 1 : 0) : (k - 1) / 2;
+            } else {  // cut by the clip's top
+                m = (2LL * (e.y_first - a.y) + 1) * dx + (2LL * a.x - 1) * dy + d - 1;
+                x = floor_div(m, d);
+            }
             e.x = static_cast<int>(x);
             e.rest = static_cast<int>(m - x * d);
-            e.x_step = static_cast<int>(step);
-            e.rest_step = static_cast<int>(2 * dx - step * d);
+            e.x_step = q;
+            e.rest_step = 2 * r;
             e.divisor = static_cast<int>(d);
             edges_.push_back(e);
         }
@@ -546,7 +560,7 @@ void Surface::set_pixel(int x, int y, Colour colour) {
     if (clipped_out(x, y)) return;
     note_drawn(x, y, x + 1, y + 1);
     if (pixels_ != nullptr) {
-        if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return;
+        if (x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
     } else if (painter_.isActive()) {
         painter_.fillRect(QRect(x, y, 1, 1), to_qcolor(colour));
@@ -554,7 +568,7 @@ void Surface::set_pixel(int x, int y, Colour colour) {
 }
 
 Colour Surface::pixel(int x, int y) const {
-    if (pixels_ == nullptr || x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return kNoPixel;
+    if (pixels_ == nullptr || x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return kNoPixel;
     return reinterpret_cast<const QRgb*>(pixels_->constScanLine(y))[x] & 0xFFFFFFu;
 }
 

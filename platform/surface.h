@@ -225,6 +225,7 @@ private:
 
     QImage image_;             // the own bitmap, if any
     QImage* pixels_ = nullptr;  // the image drawn into: image_, or a device that is an image
+    int pixel_width_ = 0, pixel_height_ = 0;  // its size, while there is one
     QPainter painter_;
     SurfacePen pen_;
     SurfaceBrush brush_;

@@ -55,8 +55,9 @@ void prepare_new_rotation() {
     r.angle = 0;
 }
 
-// The worker's hand-over of a drawn step: the user-interface thread takes the canvas and
-// paints it, then the worker may draw the next step; each step is shown for the turn's pace.
+// The worker's hand-over of a drawn step: once the user-interface thread has taken the
+// canvas (and given back the one it showed before), the worker may draw the next step
+// while the window paints this one; each step is shown for the turn's pace.
 struct WindowPresenter {
     std::function<void()> frame_ready;
     std::chrono::steady_clock::time_point last_shown = std::chrono::steady_clock::now();
@@ -144,16 +145,14 @@ void take_turn_frame() {
         std::swap(g_three_d.canvas, run->canvas);
         g_rotation.rotation = run->frame.rotation;
         g_rotation.angle = run->frame.angle;
+        // The canvas given back is no longer shown: the worker may draw into it at once.
+        run->frame_pending = false;
     }
+    run->taken.notify_all();
     screen().interaction_enabled = 1;
     if (!run->shown_once || !g_rotation_host.repaint_area) call(g_rotation_host.repaint_graph_area);
     else if (!changed.empty()) g_rotation_host.repaint_area(changed);
     run->shown_once = true;
-    {
-        std::lock_guard<std::mutex> lock(run->mutex);
-        run->frame_pending = false;
-    }
-    run->taken.notify_all();
 }
 
 void end_turn() {

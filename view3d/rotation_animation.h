@@ -6,9 +6,10 @@
 // dialog.
 //
 // An animated turn draws on a worker. The worker draws each step into a canvas of its own
-// and hands it over: the user-interface thread swaps it with the screen view's canvas,
-// paints the graph area and only then lets the worker draw the next step into the canvas
-// it gave back. So the paint never reads a canvas that is being drawn, and the worker
+// and hands it over: the user-interface thread swaps it with the screen view's canvas and
+// paints what changed in the graph area, while the worker draws the next step into the
+// canvas it gave back, which is no longer shown; the next step waits until this one has
+// been taken. So the paint never reads a canvas that is being drawn, and the worker
 // never touches the grid's owner's state: everything it reads is its own copy of the
 // drawing's set-up, and the grid, which nothing else touches while a turn runs. The stop
 // request (the sizing mode 'E') is read by the worker after each step.
