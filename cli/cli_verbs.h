@@ -48,4 +48,32 @@ bool cli_parse_size(const std::string& text, int& width, int& height);
 // The headless application the fonts need; the numbers stay in the C locale.
 std::unique_ptr<QGuiApplication> cli_start_application();
 
+// ---- the picture verbs' graphs ----
+// cli_start_application's application for as long as a picture verb runs; its end frees
+// the views' bitmaps and fonts first.
+class CliApplication {
+public:
+    CliApplication();
+    ~CliApplication();
+    CliApplication(const CliApplication&) = delete;
+    CliApplication& operator=(const CliApplication&) = delete;
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+// Takes "NAME VALUE" out of args; false when NAME is not there (or has no value).
+bool cli_take_option(CliArgs& args, const char* name, std::string& value);
+// The screen view in a window whose drawable client area is width x height (no toolbar,
+// a screen as wide as that area plus the scroll bar); the verb holds a CliApplication.
+void cli_open_window(int width, int height);
+// The graph of render2d's arguments (without --out), or of solve's arguments with
+// --size, on the screen view as the dialogs leave it: 0, else the verb's status after
+// the message (1) or the usage line (2).
+int cli_build_two_d_graph(const CliArgs& args);
+int cli_build_equation_graph(const CliArgs& args);
+// The same for render3d's arguments (without --out); the 3D graph stays until released.
+int cli_build_three_d_graph(const CliArgs& args);
+void cli_release_three_d_graph();
+
 #endif

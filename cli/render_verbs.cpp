@@ -35,7 +35,7 @@ constexpr int kLargestSide = 16384;
 enum class Integral { none, curve, area };
 
 struct RenderRequest {
-    std::string formula, x_begin, x_end, out;
+    std::string formula, x_begin, x_end;
     int width = 1280, height = 800;
     int points = 100000;
     bool grid = false, derivative = false, mark_indefinite = false;
@@ -74,9 +74,7 @@ bool parse_request(const CliArgs& args, RenderRequest& request) {
     for (std::size_t i = 3; i < args.size(); ++i) {
         const std::string& option = args[i];
         const bool has_value = i + 1 < args.size();
-        if (option == "--out" && has_value) {
-            request.out = args[++i];
-        } else if (option == "--size" && has_value) {
+        if (option == "--size" && has_value) {
             if (!cli_parse_size(args[++i], request.width, request.height)) return false;
         } else if (option == "--points" && has_value) {
             if (!cli_parse_count(args[++i], 1, kLargestSampleCount, request.points)) return false;
@@ -98,7 +96,7 @@ bool parse_request(const CliArgs& args, RenderRequest& request) {
             return false;
         }
     }
-    return !request.out.empty();
+    return true;
 }
 
 bool sample(FormulaStore& store, CurveData& curves, bool second) {
@@ -118,9 +116,37 @@ void write_integral_title(FormulaStore& store, CurveData& curves, double a, doub
     format_integral_label(curves.integral_title, sizeof curves.integral_title, a, b, quick.value);
 }
 
-int verb_render2d(const CliArgs& args) {
+}  // namespace
+
+CliApplication::CliApplication() : app_(cli_start_application()) {}
+
+CliApplication::~CliApplication() {
+    for (GraphView* view : {&g_screen_view, &g_printer_view, &g_preview_view, &g_bitmap_view}) view->destroy_surface();
+}
+
+bool cli_take_option(CliArgs& args, const char* name, std::string& value) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != name) continue;
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return false;
+}
+
+void cli_open_window(int width, int height) {
+    GraphView& view = g_screen_view;
+    const int t = view.scroll_bar_thickness;
+    view.toolbar_shown = 0;
+    view.create_surface(width + t, height + t);
+    view.on_resize(width + t, height + t);
+    view.graph_shown = 1;
+    view.grid_on = 0;
+}
+
+int cli_build_two_d_graph(const CliArgs& args) {
     RenderRequest request;
-    if (!parse_request(args, request)) return cli_usage_error(kUsage);
+    if (!parse_request(args, request)) return 2;
     FormulaStore& store = g_formula;
     CurveData& curves = g_curves;
 
@@ -142,14 +168,8 @@ int verb_render2d(const CliArgs& args) {
     }
     store.compile(SlotId::first_function);
 
-    const auto app = cli_start_application();
+    cli_open_window(request.width, request.height);
     GraphView& view = g_screen_view;
-    const int t = view.scroll_bar_thickness;
-    view.toolbar_shown = 0;
-    view.create_surface(request.width + t, request.height + t);
-    view.on_resize(request.width + t, request.height + t);
-    view.graph_shown = 1;
-    view.grid_on = 0;
 
     curves.x_begin = x_begin;
     curves.x_end = x_end;
@@ -193,16 +213,27 @@ int verb_render2d(const CliArgs& args) {
     if (request.mark_indefinite) view.indefinite_marked = 1;
     if (request.grid) view.refresh_grid(true);
     view.update_title_font();
+    return 0;
+}
 
+namespace {
+
+int verb_render2d(const CliArgs& arguments) {
+    const CliApplication application;
+    CliArgs args = arguments;
+    std::string out;
+    if (!cli_take_option(args, "--out", out)) return cli_usage_error(kUsage);
+    if (int status = cli_build_two_d_graph(args)) return status == 2 ? cli_usage_error(kUsage) : status;
+    GraphView& view = g_screen_view;
     Surface window;
-    if (!window.create_bitmap(request.width, request.height)) return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
+    if (!window.create_bitmap(pixel_int(view.client_width), pixel_int(view.client_height)))
+        return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
     view.progress_while_drawing = 1;
     view.paint_2d(window);
-    const bool written = write_bmp_file(request.out.c_str(), window, 24);
+    const bool written = write_bmp_file(out.c_str(), window, 24);
     window.release();
-    view.destroy_surface();
     if (!written) {
-        std::fprintf(stderr, "CANNOT WRITE %s\n", request.out.c_str());
+        std::fprintf(stderr, "CANNOT WRITE %s\n", out.c_str());
         return 1;
     }
     return 0;

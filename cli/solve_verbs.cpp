@@ -12,6 +12,7 @@
 #include "cli/cli_verbs.h"
 #include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
+#include "view2d/graph_view.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ bool parse_request(const CliArgs& args, SolveRequest& request) {
     return true;
 }
 
-int verb_solve(const CliArgs& args) {
-    SolveRequest request;
-    if (!parse_request(args, request)) return cli_usage_error(kUsage);
+// The Equation dialog's OK and its worker: the solutions in g_curves; 0 or status 1.
+int solve(const SolveRequest& request) {
     FormulaStore& store = g_formula;
     CurveData& curves = g_curves;
 
@@ -79,7 +79,14 @@ int verb_solve(const CliArgs& args) {
     AtomicFlag running(1);
     solve_equation(store, curves, ProgressSink{}, result, running, request.threads);
     install_solutions(curves, std::move(result));
+    return 0;
+}
 
+int verb_solve(const CliArgs& args) {
+    SolveRequest request;
+    if (!parse_request(args, request)) return cli_usage_error(kUsage);
+    if (int status = solve(request)) return status;
+    const CurveData& curves = g_curves;
     std::printf("count\t%d\t%s\t%s\n", curves.solution_count, cli_number(curves.solution_y_min).c_str(),
                 cli_number(curves.solution_y_max).c_str());
     CliOutput out;
@@ -95,3 +102,22 @@ int verb_solve(const CliArgs& args) {
 const CliVerbRegistration kSolve{{"solve", kUsage, verb_solve}};
 
 }  // namespace
+
+int cli_build_equation_graph(const CliArgs& arguments) {
+    CliArgs args = arguments;
+    int width = 1280, height = 800;
+    std::string size;
+    if (cli_take_option(args, "--size", size) && !cli_parse_size(size, width, height)) return 2;
+    SolveRequest request;
+    if (!parse_request(args, request)) return 2;
+    if (int status = solve(request)) return status;
+    // The title shows the formula as the box holds it; validation rewrote the store's copy.
+    if (!take_box_text(g_formula, request.formula, g_equation_text)) return 1;
+    cli_open_window(width, height);
+    GraphView& view = g_screen_view;
+    view.scroll_x = view.scroll_y = 0;
+    view.setup_new_graph();
+    view.reset_display_order();
+    view.update_title_font();
+    return 0;
+}

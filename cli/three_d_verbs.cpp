@@ -209,26 +209,22 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
     return 0;
 }
 
-int verb_render3d(const CliArgs& args) {
+// The 3D graph of render3d's arguments (without --out) on the screen view, as the ThreeD
+// Function dialog, the customization and the rotation leave it; 0 or the verb's status.
+int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out) {
     SurfaceEntry entry;
     RenderOptions options;
     const bool parsed = parse_entry(
         args, entry, [&](const CliArgs& a, std::size_t i) { return parse_render_option(a, i, options); });
-    if (!parsed || options.out.empty()) return cli_usage_error(kRenderUsage);
+    if (!parsed || options.out.empty() != !out_required) return 2;
+    out = options.out;
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
     if (compute(grid, entry.threads) != SurfaceResult::done) return cli_fail(kNoDefinedPointMessage);
 
-    const auto app = cli_start_application();
     GraphView& view = g_screen_view;
-    const int t = view.scroll_bar_thickness;
-    view.toolbar_shown = 0;
-    view.create_surface(options.width + t, options.height + t);
-    view.on_resize(options.width + t, options.height + t);
-    view.graph_shown = 1;
-    view.grid_on = 0;
+    cli_open_window(options.width, options.height);
     take_new_surface(std::move(grid));
-
     // The settings the customization dialog and the buttons would change afterwards.
     ThreeDSettings& settings = g_three_d_settings;
     const ThreeDSettings& wanted = options.settings;
@@ -266,15 +262,23 @@ int verb_render3d(const CliArgs& args) {
         draw_surface(view, graph.grid);
     }
 
+    return 0;
+}
+
+int verb_render3d(const CliArgs& args) {
+    const CliApplication application;
+    std::string out;
+    if (int status = build_three_d_graph(args, true, out)) return status == 2 ? cli_usage_error(kRenderUsage) : status;
+    GraphView& view = g_screen_view;
     Surface window;
-    if (!window.create_bitmap(options.width, options.height)) return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
+    if (!window.create_bitmap(pixel_int(view.client_width), pixel_int(view.client_height)))
+        return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
     paint_3d(window);
-    const bool written = write_bmp_file(options.out.c_str(), window, 24);
+    const bool written = write_bmp_file(out.c_str(), window, 24);
     window.release();
     release_surface();
-    view.destroy_surface();
     if (!written) {
-        std::fprintf(stderr, "CANNOT WRITE %s\n", options.out.c_str());
+        std::fprintf(stderr, "CANNOT WRITE %s\n", out.c_str());
         return 1;
     }
     return 0;
@@ -284,3 +288,10 @@ const CliVerbRegistration kSurface{{"surface", kSurfaceUsage, verb_surface}};
 const CliVerbRegistration kRender3d{{"render3d", kRenderUsage, verb_render3d}};
 
 }  // namespace
+
+int cli_build_three_d_graph(const CliArgs& args) {
+    std::string out;
+    return build_three_d_graph(args, false, out);
+}
+
+void cli_release_three_d_graph() { release_surface(); }

@@ -55,10 +55,15 @@ BmpWriter::~BmpWriter() { close(); }
 bool BmpWriter::open(const char* path, int width, int height, int bits) {
     close();
     failed_ = false;
+    fixed_ = false;
+    table_ = ColourTable();
     rows_written_ = 0;
     layout_ = bmp_layout(width, height, bits);
     row_.assign(static_cast<std::size_t>(layout_.row_bytes), 0);
-    file_ = std::fopen(path, "wb");
+    rgb_.assign(static_cast<std::size_t>(Surface::dib_row_bytes(layout_.width, 24)), 0);
+    // Read and written: an 8-bit picture that turns out to have too many colours has its
+    // rows read back and indexed anew.
+    file_ = std::fopen(path, "w+b");
     if (file_ == nullptr) {
         failed_ = true;
         return false;
@@ -67,9 +72,58 @@ bool BmpWriter::open(const char* path, int width, int height, int bits) {
     bmp_headers(layout_, header);
     if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) failed_ = true;
     if (layout_.bits == 8) {
-        const auto& palette = Surface::palette_8();
-        if (std::fwrite(palette.data(), 1, palette.size(), file_) != palette.size()) failed_ = true;
+        // The table's place; its colours follow at close.
+        const std::uint8_t zeros[kBmpPaletteBytes] = {};
+        if (std::fwrite(zeros, 1, sizeof zeros, file_) != sizeof zeros) failed_ = true;
     }
+    return !failed_;
+}
+
+// The 8-bit indices of the row in rgb_: exact entries while there is room, else the
+// nearest colours of the fixed palette.
+void BmpWriter::index_row(std::uint8_t* out) {
+    const int width = layout_.width;
+    auto colour_at = [this](int x) { return rgb(rgb_[3 * x + 2], rgb_[3 * x + 1], rgb_[3 * x]); };
+    if (!fixed_) {
+        int x = 0;
+        for (; x < width; ++x) {
+            const int index = table_.exact_index(colour_at(x));
+            if (index < 0) break;
+            out[x] = static_cast<std::uint8_t>(index);
+        }
+        if (x == width) return;
+        if (!switch_to_fixed_palette()) return;
+    }
+    Colour last = kNoPixel;
+    std::uint8_t index = 0;
+    for (int x = 0; x < width; ++x) {
+        const Colour c = colour_at(x);
+        if (c != last) {
+            last = c;
+            index = Surface::palette_index(c);
+        }
+        out[x] = index;
+    }
+}
+
+// The 257th colour: the rows written so far are read back and their exact entries
+// replaced by the fixed palette's nearest colours.
+bool BmpWriter::switch_to_fixed_palette() {
+    fixed_ = true;
+    std::uint8_t remap[256] = {};
+    for (int i = 0; i < table_.size(); ++i) remap[i] = Surface::palette_index(table_.colour(i));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(layout_.row_bytes));
+    for (std::int64_t r = 0; r < rows_written_ && !failed_; ++r) {
+        const long at = static_cast<long>(layout_.pixel_offset + r * layout_.row_bytes);
+        if (std::fseek(file_, at, SEEK_SET) != 0 || std::fread(row.data(), 1, row.size(), file_) != row.size()) {
+            failed_ = true;
+            break;
+        }
+        for (int x = 0; x < layout_.width; ++x) row[x] = remap[row[x]];
+        if (std::fseek(file_, at, SEEK_SET) != 0 || std::fwrite(row.data(), 1, row.size(), file_) != row.size())
+            failed_ = true;
+    }
+    if (std::fseek(file_, 0, SEEK_END) != 0) failed_ = true;
     return !failed_;
 }
 
@@ -80,10 +134,13 @@ bool BmpWriter::write_rows(const Surface& surface, int top, int count) {
         return false;
     }
     for (int y = top + count - 1; y >= top; --y) {
-        if (layout_.bits == 8)
-            surface.dib_row_8(y, row_.data());
-        else
+        if (layout_.bits == 8) {
+            surface.dib_row_24(y, rgb_.data());
+            index_row(row_.data());
+            if (failed_) return false;
+        } else {
             surface.dib_row_24(y, row_.data());
+        }
         if (std::fwrite(row_.data(), 1, row_.size(), file_) != row_.size()) {
             failed_ = true;
             return false;
@@ -95,6 +152,16 @@ bool BmpWriter::write_rows(const Surface& surface, int top, int count) {
 
 bool BmpWriter::close() {
     if (file_ == nullptr) return !failed_;
+    if (layout_.bits == 8 && !failed_) {
+        std::uint8_t table[kBmpPaletteBytes];
+        if (fixed_)
+            ColourTable::fixed_bytes(table);
+        else
+            ColourTable::exact_bytes(table_, table);
+        if (std::fseek(file_, kBmpHeaderBytes, SEEK_SET) != 0 || std::fwrite(table, 1, sizeof table, file_) != sizeof table)
+            failed_ = true;
+    }
+    if (std::fflush(file_) != 0) failed_ = true;
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;

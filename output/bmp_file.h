@@ -23,14 +23,18 @@
 //       50     4  important colours, 0
 //       54  1024  colour table, 8 bits only: 256 entries of blue, green, red, 0
 //
-// The pixels and the colour table come from the surface's device-independent rows
-// (Surface::dib_row_24, dib_row_8 and palette_8). A picture may be written strip by
-// strip: the header carries the full size, and the strips follow one another from the
-// bottom of the picture upward.
+// The 24-bit pixels come from the surface's device-independent rows (Surface::dib_row_24).
+// An 8-bit file keeps every colour exactly while the picture has at most 256 of them, and
+// takes the fixed palette beyond that (output/colour_table.h); the colour table is written
+// when the file is closed, since only then is every colour known. A picture may be written
+// strip by strip: the header carries the full size, and the strips follow one another
+// from the bottom of the picture upward.
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "output/colour_table.h"
 
 class Surface;
 
@@ -69,16 +73,24 @@ public:
     // Writes rows [top, top + count) of the surface, the bottom one first. The surface
     // must be as wide as the file.
     bool write_rows(const Surface& surface, int top, int count);
-    // Closes the file; false when any write failed.
+    // Writes the colour table (8 bits) and closes the file; false when any write failed.
     bool close();
 
     const BmpLayout& layout() const { return layout_; }
     std::int64_t rows_written() const { return rows_written_; }
+    // 8 bits: the picture had more than 256 colours, the pixels index the fixed palette.
+    bool fixed_palette() const { return fixed_; }
 
 private:
+    void index_row(std::uint8_t* out);
+    bool switch_to_fixed_palette();
+
     std::FILE* file_ = nullptr;
     BmpLayout layout_;
     std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> rgb_;  // 8 bits: the row's colours before indexing
+    ColourTable table_;
+    bool fixed_ = false;
     std::int64_t rows_written_ = 0;
     bool failed_ = false;
 };

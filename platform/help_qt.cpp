@@ -90,7 +90,7 @@ public:
     void show_page(const QString& page) {
         QUrl url("qthelp://" + namespace_ + "/doc/" + page);
         browser_->setSource(url);
-        sync_contents();
+        sync_contents(browser_->source());
         stack_over_modal_window();
         if (!placed_) place_on_screen();
         show();
@@ -192,10 +192,12 @@ private:
                          [searching] { searching->search(searching->queryWidget()->searchInput()); });
         QObject::connect(searching->resultWidget(), &QHelpSearchResultWidget::requestShowLink, browser_,
                          [this](const QUrl& url) { browser_->setSource(url); });
-        QObject::connect(browser_, &QTextBrowser::sourceChanged, this, [this] { sync_contents(); });
+        // The browser announces the new page before its source() returns it, so the
+        // contents pane takes the address the signal carries.
+        QObject::connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { sync_contents(url); });
         QObject::connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
             engine_->contentWidget()->expandToDepth(0);  // the topics under the contents page
-            sync_contents();
+            sync_contents(browser_->source());
         });
     }
 
@@ -251,9 +253,8 @@ private:
         placed_ = true;
     }
 
-    // The contents pane marks the page shown.
-    void sync_contents() {
-        QUrl url = browser_->source();
+    // The contents pane marks the page at `url`, the one shown.
+    void sync_contents(QUrl url) {
         url.setFragment(QString());
         QModelIndex index = engine_->contentWidget()->indexOf(url);
         if (index.isValid()) engine_->contentWidget()->setCurrentIndex(index);

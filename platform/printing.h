@@ -1,47 +1,45 @@
 #ifndef PLATFORM_PRINTING_H
 #define PLATFORM_PRINTING_H
 
-// Printing one page through the desktop's printers.
+// Printing one page on the desktop's printers, or into a PDF file.
 //
-// A PrintJob holds a printer. choose_printer runs the desktop's print dialog (printer and
-// its own settings; no page range, no print to file). The page's description gives what
-// the layout needs (dots per inch, printable size, its offset on the paper, the paper).
-// Drawing goes through a Surface: begin_document starts the document and its first page
-// on the surface, end_document sends it to the printer.
+// printer_names lists the system's printers and then kPrintToPdf, which is always there. A
+// PrintJob prints on one of them: its page description (platform/printer_page.h) gives
+// what the layout needs, and drawing goes through a Surface from begin_document to
+// end_document.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/window.h"
+#include "platform/printer_page.h"
 
 class Surface;
 
-struct PrinterPage {
-    int dpi_x = 300, dpi_y = 300;
-    int printable_width = 2400, printable_height = 3130;  // dots
-    int offset_x = 75, offset_y = 20;                     // of the printable area on the paper
-    int paper_width = 2550, paper_height = 3300;          // dots
-};
+// The file printer: a PDF file of the default page.
+inline constexpr const char* kPrintToPdf = "Print to PDF";
+
+// The system's printers, the default one first, then kPrintToPdf.
+std::vector<std::string> printer_names();
 
 class PrintJob {
 public:
-    PrintJob();
+    // The printer of that name; for kPrintToPdf, pdf_path is the file.
+    PrintJob(const std::string& printer_name, const std::string& pdf_path);
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
-    // The print dialog; false when cancelled. Afterwards has_printer tells whether a
-    // printer was chosen.
-    bool choose_printer(Window* owner);
-    bool has_printer() const;
-    // Prints into a PDF file instead of a printer (tests, and "print to file" by hand).
-    void print_to_file(const std::string& path);
+    // False when the printer's settings cannot be read (a printer that has gone away);
+    // its page is then the default page and nothing can be printed.
+    bool valid() const;
     PrinterPage page() const;
 
+    // Starts the document and its one page on the surface; false when the printer refuses.
     bool begin_document(const std::string& name, Surface& surface);
-    bool new_page();
-    void end_document(Surface& surface);
+    // Ends the page and the document; false when it could not be sent or written.
+    bool end_document(Surface& surface);
 
     struct Impl;
 
@@ -49,11 +47,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// True when the system knows at least one printer.
-bool printer_available();
-
-// Tests: answers the print dialog instead of the user (true: print); an empty function
-// removes it.
-void set_print_dialog_responder(std::function<bool()> responder);
+// Tests: the system's printers as the responder names them (names that are no printer
+// give invalid jobs); an empty function removes it.
+void set_printer_names_responder(std::function<std::vector<std::string>()> responder);
 
 #endif

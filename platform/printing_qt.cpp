@@ -1,5 +1,4 @@
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -11,55 +10,58 @@
 
 namespace {
 
-std::function<bool()>& responder() {
-    static std::function<bool()> installed;
+std::function<std::vector<std::string>()>& responder() {
+    static std::function<std::vector<std::string>()> installed;
     return installed;
 }
 
 }  // namespace
 
+std::vector<std::string> printer_names() {
+    std::vector<std::string> names;
+    if (responder()) {
+        names = responder()();
+    } else {
+        const QString preferred = QPrinterInfo::defaultPrinterName();
+        if (!preferred.isEmpty()) names.push_back(from_qt(preferred));
+        for (const QString& name : QPrinterInfo::availablePrinterNames())
+            if (name != preferred) names.push_back(from_qt(name));
+    }
+    names.push_back(kPrintToPdf);
+    return names;
+}
+
 struct PrintJob::Impl {
-    QPrinter printer{QPrinter::HighResolution};
-    bool chosen = false;
+    std::unique_ptr<QPrinter> printer;  // a system printer
+    std::unique_ptr<PdfPrinter> pdf;    // or the file printer
 };
 
-PrintJob::PrintJob() : impl_(std::make_unique<Impl>()) {}
+PrintJob::PrintJob(const std::string& printer_name, const std::string& pdf_path) : impl_(std::make_unique<Impl>()) {
+    if (printer_name == kPrintToPdf) {
+        impl_->pdf = std::make_unique<PdfPrinter>(pdf_path);
+        return;
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(to_qt(printer_name));
+    if (info.isNull()) return;
+    impl_->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    impl_->printer->setFromTo(1, 1);
+    impl_->printer->setCopyCount(1);
+    if (!impl_->printer->isValid()) impl_->printer.reset();
+}
+
 PrintJob::~PrintJob() = default;
 
-bool PrintJob::choose_printer(Window* owner) {
-    QPrinter& printer = impl_->printer;
-    printer.setFromTo(1, 1);
-    printer.setCopyCount(1);
-    if (responder()) {
-        bool answer = responder()();
-        impl_->chosen = answer && (printer.outputFormat() == QPrinter::PdfFormat || printer_available());
-        return answer;
-    }
-    QWidget* parent = owner ? static_cast<QWidget*>(owner->native_widget()) : nullptr;
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    bool accepted = dialog.exec() == QDialog::Accepted;
-    impl_->chosen = accepted && printer.isValid();
-    return accepted;
-}
-
-bool PrintJob::has_printer() const { return impl_->chosen; }
-
-void PrintJob::print_to_file(const std::string& path) {
-    impl_->printer.setOutputFormat(QPrinter::PdfFormat);
-    impl_->printer.setOutputFileName(to_qt(path));
-    impl_->chosen = true;
-}
+bool PrintJob::valid() const { return impl_->pdf || impl_->printer; }
 
 PrinterPage PrintJob::page() const {
-    const QPrinter& printer = impl_->printer;
+    if (impl_->pdf) return impl_->pdf->page();
     PrinterPage page;
+    if (!impl_->printer) return page;
+    const QPrinter& printer = *impl_->printer;
     page.dpi_x = printer.logicalDpiX();
     page.dpi_y = printer.logicalDpiY();
-    QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-    QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     page.printable_width = printable.width();
     page.printable_height = printable.height();
     page.offset_x = printable.x();
@@ -70,15 +72,18 @@ PrinterPage PrintJob::page() const {
 }
 
 bool PrintJob::begin_document(const std::string& name, Surface& surface) {
-    if (!impl_->chosen) return false;
-    impl_->printer.setDocName(to_qt(name));
-    return surface.begin_device(&impl_->printer);
+    if (impl_->pdf) return impl_->pdf->begin_document(name, surface);
+    if (!impl_->printer) return false;
+    impl_->printer->setDocName(to_qt(name));
+    return surface.begin_device(impl_->printer.get());
 }
 
-bool PrintJob::new_page() { return impl_->printer.newPage(); }
+bool PrintJob::end_document(Surface& surface) {
+    if (impl_->pdf) return impl_->pdf->end_document(surface);
+    surface.end_device();
+    return impl_->printer && impl_->printer->printerState() != QPrinter::Error;
+}
 
-void PrintJob::end_document(Surface& surface) { surface.end_device(); }
-
-bool printer_available() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
-
-void set_print_dialog_responder(std::function<bool()> installed) { responder() = std::move(installed); }
+void set_printer_names_responder(std::function<std::vector<std::string>()> installed) {
+    responder() = std::move(installed);
+}

@@ -1,5 +1,6 @@
 #include <QFileDialog>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/save_file_dialog.h"
@@ -22,8 +23,18 @@ std::string ask_save_file_name(const SaveFileRequest& request) {
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.filter.empty()) dialog.setNameFilter(to_qt(request.filter));
     if (!request.default_suffix.empty()) dialog.setDefaultSuffix(to_qt(request.default_suffix));
+    // A name typed without a suffix takes the one of the filter chosen ("*.png": png).
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const qsizetype star = filter.indexOf(QStringLiteral("*."));
+        if (star < 0) return;
+        qsizetype end = star + 2;
+        while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+        if (end > star + 2) dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2).toLower());
+    });
     if (!request.initial_name.empty()) dialog.selectFile(to_qt(request.initial_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (request.chosen_filter)
+        *request.chosen_filter = std::max<int>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return from_qt(dialog.selectedFiles().first());
 }
 

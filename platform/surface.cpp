@@ -119,7 +119,7 @@ bool Surface::create_bitmap(int width, int height) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
-    if (clip_on_) set_clip_rect(clip_left_, clip_top_, clip_right_, clip_bottom_);
+    apply_origin();
     return true;
 }
 
@@ -139,7 +139,7 @@ bool Surface::begin_device(QPaintDevice* device) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
-    if (clip_on_) set_clip_rect(clip_left_, clip_top_, clip_right_, clip_bottom_);
+    apply_origin();
     return true;
 }
 
@@ -223,6 +223,19 @@ void Surface::set_clip_rect(int left, int top, int right, int bottom) {
         painter_.setClipRect(QRect(clip_left_, clip_top_, clip_right_ - clip_left_, clip_bottom_ - clip_top_));
 }
 
+void Surface::set_origin(int x, int y) {
+    origin_x_ = x;
+    origin_y_ = y;
+    if (painter_.isActive()) apply_origin();
+}
+
+// The painter's translation, then the clip in drawing coordinates on top of it.
+void Surface::apply_origin() {
+    painter_.resetTransform();
+    if (origin_x_ != 0 || origin_y_ != 0) painter_.translate(-origin_x_, -origin_y_);
+    if (clip_on_) set_clip_rect(clip_left_, clip_top_, clip_right_, clip_bottom_);
+}
+
 void Surface::clear_clip() {
     clip_on_ = false;
     if (painter_.isActive()) painter_.setClipping(false);
@@ -250,10 +263,12 @@ bool Surface::rasters_lines() const {
 Surface::PixelTarget Surface::pixel_target() {
     PixelTarget t{reinterpret_cast<QRgb*>(pixels_->bits()),
                   pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
-                  0,
-                  0,
-                  pixel_width_,
-                  pixel_height_};
+                  origin_x_,
+                  origin_y_,
+                  origin_x_,
+                  origin_y_,
+                  origin_x_ + pixel_width_,
+                  origin_y_ + pixel_height_};
     if (clip_on_) {
         t.left = std::max(t.left, clip_left_);
         t.top = std::max(t.top, clip_top_);
@@ -264,17 +279,17 @@ Surface::PixelTarget Surface::pixel_target() {
 }
 
 void Surface::note_drawn(int left, int top, int right, int bottom) {
-    const int w = width(), h = height();
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, w);
-    bottom = std::min(bottom, h);
     if (clip_on_) {
         left = std::max(left, clip_left_);
         top = std::max(top, clip_top_);
         right = std::min(right, clip_right_);
         bottom = std::min(bottom, clip_bottom_);
     }
+    // In the bitmap's own pixels.
+    left = std::max(left - origin_x_, 0);
+    top = std::max(top - origin_y_, 0);
+    right = std::min(right - origin_x_, width());
+    bottom = std::min(bottom - origin_y_, height());
     if (right <= left || bottom <= top) return;
     if (drawn_.empty()) {
         drawn_ = {left, top, right, bottom};
@@ -313,7 +328,7 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
     if (inside && pen_.style == PenStyle::solid) {
         // Every pixel lies within the ends' box: no test per pixel, and the steps chosen
         // without branches (the line takes one step along its longer axis per pixel).
-        QRgb* pixel = t.base + y * t.stride + x;
+        QRgb* pixel = t.at(x, y);
         const qsizetype step_y = sy * t.stride;
         const int count = std::max(dx, dy);
         for (int k = 0; k < count; ++k) {
@@ -329,7 +344,7 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
     const bool dotted = pen_.style == PenStyle::dotted;
     while (x != x2 || y != y2) {
         if ((!dotted || (phase & 1) == 0) && x >= t.left && x < t.right && y >= t.top && y < t.bottom)
-            t.base[y * t.stride + x] = colour;
+            *t.at(x, y) = colour;
         ++phase;
         const int twice = 2 * error;
         if (twice > -dy) {
@@ -461,7 +476,7 @@ void Surface::raster_polygon(const SurfacePoint* points, int count) {
                     ++e.x;
                 }
             }
-            QRgb* const row = t.base + y * t.stride;
+            QRgb* const row = t.at(0, y);
             for (int k = 0; k + 1 < m; k += 2) {
                 const int from = std::max(crossing[k], t.left);
                 const int to = std::min(crossing[k + 1], t.right);
@@ -483,7 +498,7 @@ void Surface::raster_fill(int left, int top, int right, int bottom, Colour colou
     right = std::min(right, t.right);
     bottom = std::min(bottom, t.bottom);
     const QRgb value = 0xFF000000u | colour;
-    for (int y = top; y < bottom; ++y) std::fill(t.base + y * t.stride + left, t.base + y * t.stride + std::max(left, right), value);
+    for (int y = top; y < bottom; ++y) std::fill(t.at(left, y), t.at(std::max(left, right), y), value);
 }
 
 void Surface::polygon(const SurfacePoint* points, int count) {
@@ -540,7 +555,7 @@ void Surface::fill(Colour colour) {
     if (!painter_.isActive()) return;
     painter_.save();
     painter_.setClipping(false);
-    painter_.fillRect(QRect(0, 0, width(), height()), to_qcolor(colour));
+    painter_.fillRect(QRect(origin_x_, origin_y_, width(), height()), to_qcolor(colour));
     painter_.restore();
     drawn_ = {0, 0, width(), height()};
 }
@@ -549,7 +564,7 @@ void Surface::erase_drawn_area(Colour colour) {
     if (painter_.isActive() && !drawn_.empty()) {
         painter_.save();
         painter_.setClipping(false);
-        painter_.fillRect(QRect(drawn_.left, drawn_.top, drawn_.right - drawn_.left, drawn_.bottom - drawn_.top),
+        painter_.fillRect(QRect(drawn_.left + origin_x_, drawn_.top + origin_y_, drawn_.right - drawn_.left, drawn_.bottom - drawn_.top),
                           to_qcolor(colour));
         painter_.restore();
     }
@@ -559,11 +574,13 @@ void Surface::erase_drawn_area(Colour colour) {
 void Surface::set_pixel(int x, int y, Colour colour) {
     if (clipped_out(x, y)) return;
     note_drawn(x, y, x + 1, y + 1);
+    x -= origin_x_;
+    y -= origin_y_;
     if (pixels_ != nullptr) {
         if (x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
     } else if (painter_.isActive()) {
-        painter_.fillRect(QRect(x, y, 1, 1), to_qcolor(colour));
+        painter_.fillRect(QRect(x + origin_x_, y + origin_y_, 1, 1), to_qcolor(colour));
     }
 }
 

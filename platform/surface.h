@@ -32,11 +32,16 @@
 // - Coordinates are ints; callers keep them within +-32767.
 // - On a printer page (no pixels) lines are drawn by the toolkit, which may keep the end
 //   pixel of a line drawn upward or leftward instead of its start pixel.
+// - set_origin(x, y) shifts every drawing call by (-x, -y), clip rectangles included: a
+//   picture larger than the bitmap is drawn with its pixel (px, py) landing on the
+//   bitmap's (px - x, py - y), so it can be drawn in bands that join exactly. Reading
+//   (pixel, the device-independent rows, the source of a block copy) stays in the
+//   bitmap's own pixels.
 //
-// The drawn area: a surface keeps the rectangle that holds every pixel changed by a drawing
-// call since its bitmap was made or since forget_drawn_area (a little more may be inside,
-// never less). A picture redrawn at every step of an animation is erased by filling only
-// that rectangle instead of the whole bitmap.
+// The drawn area: a surface keeps the rectangle (in the bitmap's own pixels) that holds
+// every pixel changed by a drawing call since its bitmap was made or since
+// forget_drawn_area (a little more may be inside, never less). A picture redrawn at every
+// step of an animation is erased by filling only that rectangle instead of the whole bitmap.
 //
 // Device surfaces (begin_device) draw the same way. When the device is itself an image (a
 // window's backing store) its pixels can be read back and converted like a bitmap's;
@@ -164,6 +169,8 @@ public:
     // Restricts all drawing to [left, right) x [top, bottom) until clear_clip.
     void set_clip_rect(int left, int top, int right, int bottom);
     void clear_clip();
+    // The drawing origin (see the pixel rules); (0, 0) until set, kept across bitmaps.
+    void set_origin(int x, int y);
 
     // Drawing with the current state.
     void move_to(int x, int y);
@@ -206,13 +213,17 @@ private:
     void apply_pen();
     void apply_brush();
     void apply_font();
+    void apply_origin();
     bool clipped_out(int x, int y) const;
     bool rasters_lines() const;
     // The pixels drawn into by the raster routines, and the part of them within the clip.
+    // Pixel (x, y) of the drawing lies at base[(y - origin_y) * stride + x - origin_x].
     struct PixelTarget {
         QRgb* base;
         qsizetype stride;  // in pixels
-        int left, top, right, bottom;
+        int origin_x, origin_y;
+        int left, top, right, bottom;  // in drawing coordinates
+        QRgb* at(int x, int y) const { return base + (y - origin_y) * stride + (x - origin_x); }
     };
     PixelTarget pixel_target();
     void raster_line(const PixelTarget& target, int x1, int y1, int x2, int y2, int& phase);
@@ -240,6 +251,7 @@ private:
     int clip_left_ = 0, clip_top_ = 0, clip_right_ = 0, clip_bottom_ = 0;
     int current_x_ = 0, current_y_ = 0;
     SurfaceRect drawn_;
+    int origin_x_ = 0, origin_y_ = 0;
     std::vector<QPoint> points_;  // conversion buffer, grown once and reused
     // The scanline fill's edges and the crossings of one scanline, reused.
     struct FillEdge {

@@ -13,8 +13,10 @@ struct WorkerCount {
     int running = 0;
 };
 
+// Never destroyed: a worker still ending while the program exits must not meet a count
+// that the exit has already torn down.
 WorkerCount& workers() {
-    static WorkerCount count;
+    static WorkerCount& count = *new WorkerCount;
     return count;
 }
 

@@ -4,14 +4,21 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/coordinate_information_dialog.h"
+#include "dialogs/copy_selection.h"
 #include "dialogs/equation_dialog.h"
 #include "dialogs/equation_solutions_dialog.h"
+#include "dialogs/grid_properties_dialog.h"
 #include "dialogs/math_dialog.h"
+#include "dialogs/print_dialog.h"
+#include "dialogs/save_to_file_dialog.h"
 #include "dialogs/three_d_customization_dialog.h"
+#include "dialogs/two_d_customization_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
 #include "formula/formula_store.h"
 #include "history/entry_history.h"
+#include "packaging/program_identity.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/toolbar.h"
@@ -19,9 +26,9 @@
 #include "shell/help.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "shell/settings.h"
 #include "shell/title_page.h"
 #include "shell/three_d_window.h"
-#include "shell/unbuilt_parts.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
@@ -141,14 +148,12 @@ void grid_command() {
     invalidate();
 }
 
-void set_mouse_mode(int mode) {
-    g_screen_view.mouse_mode = static_cast<std::uint8_t>(mode);
-    toolbar_check(window(), Command::mouse_move, mode == 0);
-    toolbar_check(window(), Command::mouse_select, mode == 1);
-    if (mode == 0 && g_screen_view.has_selection()) {
-        g_screen_view.clear_selection();
-        invalidate();
-    }
+// The About box's lines, from the build's settings.
+AboutText about_text() {
+    AboutText text;
+    text.name_and_version = std::string(kProgramName) + " " + kProgramVersion;
+    text.notice = std::string(kMakerOwner) + "\n" + kMakerWebPage + "\n" + kMakerContactAddress;
+    return text;
 }
 
 void zoom(int command) {
@@ -342,11 +347,11 @@ void on_command(int command) {
         case Command::three_d_graph: run_equation_entry(1); return;
 
         case Command::save_as_file:
-            if (graph_present()) save_to_file(false);
+            if (graph_present()) open_save_to_file_dialog(false);
             return;
         case Command::selection_save:
         case Command::selection_save_3d:
-            if (graph_present()) save_to_file(true);
+            if (graph_present()) open_save_to_file_dialog(true);
             return;
         case Command::print:
             if (graph_present()) print_graph(false);
@@ -394,12 +399,12 @@ void on_command(int command) {
             if (current_mode() == Mode::three_d) run_three_d_customization();
             return;
 
-        case Command::mouse_move: set_mouse_mode(0); return;
-        case Command::mouse_select: set_mouse_mode(1); return;
+        case Command::mouse_move: set_mouse_function(false); return;
+        case Command::mouse_select: set_mouse_function(true); return;
 
         case Command::help_key:
         case Command::help_topics: show_help(16); return;
-        case Command::about: run_about_box(); return;
+        case Command::about: run_about_box(about_text()); return;
 
         default: return;  // the History window's keys and anything else the window does not know
     }

@@ -96,27 +96,15 @@ void install_view_host() {
 }
 
 // The toolbar shown or hidden: its height is taken from or given back to the graph area,
-// and the vertical scroll bar starts below it or at the top.
+// and the scroll bars and the progress bar follow it (the view's set_toolbar_shown).
 void set_toolbar_shown(bool shown) {
     if (!g_main.window) return;
     Window& w = *g_main.window;
     GraphView& view = g_screen_view;
     if (shown == (view.toolbar_shown != 0)) return;
-    if (shown) {
-        toolbar_show(w, true);
-        view.toolbar_shown = 1;
-        view.toolbar_height = toolbar_height(w);
-        view.client_height -= view.toolbar_height;
-        view.initial_drawable_height -= view.toolbar_height;
-    } else {
-        view.client_height += view.toolbar_height;
-        view.initial_drawable_height += view.toolbar_height;
-        view.toolbar_height = 0;
-        view.toolbar_shown = 0;
-        toolbar_show(w, false);
-    }
-    const int t = view.scroll_bar_thickness;
-    w.move_control(kVerticalScrollBar, {pixel_int(view.client_width), view.toolbar_height, t, pixel_int(view.client_height)});
+    if (shown) toolbar_show(w, true);
+    view.set_toolbar_shown(shown, toolbar_height(w));
+    if (!shown) toolbar_show(w, false);
     layout_buttons();
 }
 

@@ -103,7 +103,7 @@ void GraphView::paint_2d(Surface& window) {
     present(window);
 }
 
-void GraphView::draw_picture_2d() {
+void GraphView::draw_picture_2d(int equation_point_size) {
     const bool two_d = function_shown();
     const bool equation = equation_shown();
     if (two_d || equation) compute_visible_extents();
@@ -140,7 +140,7 @@ void GraphView::draw_picture_2d() {
         }
         progress_while_drawing = 0;
     } else if (equation) {
-        draw_equation_points(-1);
+        draw_equation_points(equation_point_size);
     }
 
     if (host.show_progress_bar) host.show_progress_bar(false);
@@ -196,7 +196,10 @@ void GraphView::draw_curve(const SurfacePen& pen, int kind_of_curve) {
         if (!b.keep && i != e) continue;
         if (progress_while_drawing) advance_progress();
         const CurvePoint& a = p[previous];
-        if ((a.jump && b.jump) || a.undefined || b.undefined) {
+        // The derivative's records at a jump of the function have no value (their y is a
+        // stand-in 0), so no segment of the derivative touches them.
+        const bool end_without_value = kind_of_curve == kDerivativeCurve && (a.jump || b.jump);
+        if ((a.jump && b.jump) || a.undefined || b.undefined || end_without_value) {
             previous = i;
             run = false;
             continue;

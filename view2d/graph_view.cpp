@@ -167,6 +167,14 @@ void GraphView::fit_y_range(int mode) {
     apply_scroll_bars();
 }
 
+int GraphView::ratio_limit() {
+    fit_y_range(3);
+    const double ratio = (y_preview_hi - y_preview_lo) / (g_curves.x_end - g_curves.x_begin);
+    if (!(ratio >= 0)) return 1;
+    if (ratio >= kMaxRatioLimit) return kMaxRatioLimit;
+    return std::min(static_cast<int>(whole_part(ratio)) + 1, kMaxRatioLimit);
+}
+
 // ---- the window ----
 
 void GraphView::on_resize(int width, int height) {
@@ -192,15 +200,43 @@ void GraphView::on_resize(int width, int height) {
         toolbar_height = 0;
     }
     resized_once = true;
-    if (host.move_scroll_bar) {
-        host.move_scroll_bar(true, pixel_int(client_width), toolbar_height, t, pixel_int(client_height));
-        host.move_scroll_bar(false, 0, pixel_int(client_height) + toolbar_height, pixel_int(client_width), t);
-    }
+    place_window_bars();
     apply_scroll_bars();
     invalidate_window();
+    move_progress_bar();
+}
+
+void GraphView::place_window_bars() {
+    if (!host.move_scroll_bar) return;
+    const int t = scroll_bar_thickness;
+    host.move_scroll_bar(true, pixel_int(client_width), toolbar_height, t, pixel_int(client_height));
+    host.move_scroll_bar(false, 0, pixel_int(client_height) + toolbar_height, pixel_int(client_width), t);
+}
+
+void GraphView::move_progress_bar() {
     if (host.move_progress_bar)
         host.move_progress_bar(pixel_int(client_width / 2 - 200),
                                pixel_int(toolbar_height + client_height - margin_y / 2 - 5), 400, 20);
+}
+
+void GraphView::set_toolbar_shown(bool shown, int height) {
+    if (shown && !toolbar_shown) {
+        toolbar_shown = 1;
+        toolbar_height = height;
+        client_height -= height;
+        initial_drawable_height -= height;
+    } else if (!shown && toolbar_shown) {
+        client_height += toolbar_height;
+        initial_drawable_height += toolbar_height;
+        toolbar_height = 0;
+        toolbar_shown = 0;
+    } else {
+        return;
+    }
+    place_window_bars();
+    move_progress_bar();
+    apply_scroll_bars();
+    invalidate_window();
 }
 
 void GraphView::create_surface(int screen_width, int screen_height) {

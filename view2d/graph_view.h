@@ -139,6 +139,9 @@ bool equation_shown();        // the equation point count is not -1
 // whole_part(20) = 20, whole_part(1) = 0. A value that is not finite comes back as it is.
 double whole_part(double a);
 
+// The maximum ratio of the y range to the x range goes from 1 to this.
+inline constexpr int kMaxRatioLimit = 20;
+
 // A pixel value truncated toward zero, first limited to the int range so that values far
 // off the surface stay defined.
 int pixel_int(double value);
@@ -159,7 +162,19 @@ public:
     // 0: reset to the fitted state; 1: the fitted range into y_preview_lo/hi only;
     // 2: only re-apply the scroll bars; 3: the unlimited data range into y_preview_lo/hi.
     void fit_y_range(int mode);
+    // The highest maximum ratio worth offering: one more than the whole part of the
+    // unlimited data range over the x range, at most kMaxRatioLimit (leaves that range in
+    // y_preview_lo/hi).
+    int ratio_limit();
     void on_resize(int width, int height);
+    // The toolbar was shown (with its height) or hidden outside a resize: the drawable
+    // height and the initial one give or take its height, and the scroll bars and the
+    // progress bar move as on a resize. Nothing happens when it already was so.
+    void set_toolbar_shown(bool shown, int height);
+    // The scroll bars along the drawable area's right and bottom edges, below the toolbar;
+    // the progress bar centred near its bottom.
+    void place_window_bars();
+    void move_progress_bar();
     void create_surface(int screen_width, int screen_height);
     void recreate_surface(int screen_width, int screen_height);
     // Frees the surface's bitmap and the fonts (the main window's destroy message, and
@@ -207,8 +222,9 @@ public:
     // ---- curves and the 2D picture (curves.cpp) ----
     // The screen view's paint: the whole picture into the surface, then present.
     void paint_2d(Surface& window);
-    // Steps 2 to 6 of the paint without present: what every view draws.
-    void draw_picture_2d();
+    // Steps 2 to 6 of the paint without present: what every view draws. A printed page
+    // draws the equation points as squares of that size (-1: single pixels).
+    void draw_picture_2d(int equation_point_size = -1);
     void draw_curve(const SurfacePen& pen, int kind);
     // Clips a polygon against the plot area's top edge and its bottom edge (the canvas
     // bottom when the canvas is lower than the plot area and the axis row lies below it);
@@ -300,7 +316,7 @@ public:
     AtomicFlag computing;  // a computation runs: painting only copies the surface
     int toolbar_height = 0;
     std::uint8_t toolbar_shown = 1;
-    int max_ratio = 10;
+    int max_ratio = 10;  // 1 to kMaxRatioLimit
     char display_order[5] = {'f', 0, 0, 0, 0};
     int screen_width_minus_one = 0;
     int scroll_bar_thickness = 17;  // the platform's scroll bar size, set by the host

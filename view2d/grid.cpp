@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "analysis/curve_data.h"
+#include "formula/c_format.h"
 #include "formula/display_settings.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -53,6 +54,23 @@ double nice_step(double o, double base) {
         if (std::fabs(o - u / 5) > std::fabs(o - u / 10)) c = u / 10;
     }
     return c;
+}
+
+std::string step_choice_text(double value, bool pi_base) {
+    char text[48];
+    if (pi_base) {
+        std::memcpy(text, "pi*", 3);
+        format_general(text + 3, sizeof text - 3, value / kPi, 6);
+    } else {
+        format_general(text, sizeof text, value, 6);
+    }
+    return text;
+}
+
+int step_choice_index(const std::vector<double>& list, double step) {
+    if (list.empty()) return -1;
+    const auto found = std::find(list.begin(), list.end(), step);
+    return found == list.end() ? 0 : static_cast<int>(found - list.begin());
 }
 
 // ---- visible extents and steps ----

@@ -35,9 +35,11 @@ Points points_of(const std::vector<CurvePoint>& array, std::int32_t count) {
 
 // The scan of a curve's points near the pointer: among the segments that start within
 // tol of wx, the first one that spans wy and is drawn (no undefined end, not both ends
-// jump points); hit_x is where it reaches wy. Only the points within one pixel of wx are
+// jump points, and for the derivative, whose jump records have no value, no jump end at
+// all); hit_x is where it reaches wy. Only the points within one pixel of wx are
 // visited: the points ascend in x, so the first one is found by bisection.
-bool scan_segments(const Points& curve, double wx, double wy, double tol, double& hit_x) {
+bool scan_segments(const Points& curve, double wx, double wy, double tol, double& hit_x,
+                   bool jump_ends_have_values = true) {
     const CurvePoint* p = curve.p;
     const int n = curve.count;
     const double low = wx - tol, high = wx + tol;
@@ -46,6 +48,7 @@ bool scan_segments(const Points& curve, double wx, double wy, double tol, double
         const CurvePoint& a = p[i];
         const CurvePoint& b = p[i + 1];
         if (a.undefined || b.undefined || (a.jump && b.jump)) continue;
+        if (!jump_ends_have_values && (a.jump || b.jump)) continue;
         if (!(std::min(a.y, b.y) <= wy && wy <= std::max(a.y, b.y))) continue;
         // A level segment lies at wy along its whole length: its start is as good as any.
         hit_x = a.y == b.y ? a.x : (wy - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
@@ -165,7 +168,8 @@ bool GraphView::hit_test_2d(int mx, int my, std::string& text) const {
                     derivative_at(store, CurvePoint{wx, function_value}, slope);
                     hit = !slope.undefined && on_pointer_row(slope.y);
                 }
-                if (hit || scan_segments(points_of(g_curves.derivative, g_curves.derivative_count), wx, wy, tol, hit_x)) {
+                if (hit || scan_segments(points_of(g_curves.derivative, g_curves.derivative_count), wx, wy, tol, hit_x,
+                                         false)) {
                     text = std::string("DERIVATIVE ") + g_first_function_text;
                     return true;
                 }

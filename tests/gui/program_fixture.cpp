@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/network.h"
+#include "platform/thread.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/program.h"
@@ -90,6 +91,7 @@ void ProgramTest::TearDown() {
         g_main.window->destroy();
     }
     process_events(5);  // the end of the message loop that the destroy asked for
+    wait_for_workers();  // no worker of this test outlives it into the next, or the exit
     boxes.reset();
     set_dialog_driver({});
     set_help_viewer({});

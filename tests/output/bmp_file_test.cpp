@@ -1,14 +1,16 @@
 // The BMP encoder: sizes, headers and rows of 24- and 8-bit files, read back.
 
+#include "output/bmp_file.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "output/bmp_file.h"
 #include "platform/surface.h"
 
 namespace {
@@ -92,11 +94,11 @@ TEST(BmpFile, TwentyFourBitRowsAreBottomFirstBlueGreenRedPadded) {
     ASSERT_EQ(file.size(), 54u + 2 * 12);
     EXPECT_EQ(get32(file, 2), file.size());
     const std::vector<std::uint8_t> rows(file.begin() + 54, file.end());
-    EXPECT_EQ(rows, (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 230, 230, 230, 0, 0, 0,  // bottom row
-                                               0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{255, 255, 255, 0, 0,   0, 230, 230, 230, 0, 0, 0,  // bottom row
+                                               0,   0,   255, 0, 255, 0, 255, 0,   0,   0, 0, 0}));
 }
 
-TEST(BmpFile, EightBitFilesCarryTheColourTableTheIndicesPointInto) {
+TEST(BmpFile, EightBitFilesKeepEveryColourOfAPictureOfAtMost256Exactly) {
     Surface s;
     draw_sample(s);
     const std::string path = temp_path("quorvane_8.bmp");
@@ -105,8 +107,11 @@ TEST(BmpFile, EightBitFilesCarryTheColourTableTheIndicesPointInto) {
     ASSERT_EQ(file.size(), 1078u + 2 * 4);
     EXPECT_EQ(get32(file, 10), 1078u);
     EXPECT_EQ(get32(file, 46), 256u);
-    const auto& palette = Surface::palette_8();
-    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), file.begin() + 54));
+    // The six colours in the order the rows met them (bottom row first), then zeros.
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.begin() + 54 + 24),
+              (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0,   0, 0, 230, 230, 230, 0,
+                                         0,   0,   255, 0, 0, 255, 0, 0, 255, 0,   0,   0}));
+    EXPECT_TRUE(std::all_of(file.begin() + 54 + 24, file.begin() + 1078, [](std::uint8_t b) { return b == 0; }));
     auto colour_at = [&](int x, int y) {  // y counted from the top, as drawn
         const std::uint8_t index = file[1078 + (1 - y) * 4 + x];
         return rgb(file[54 + 4 * index + 2], file[54 + 4 * index + 1], file[54 + 4 * index]);
@@ -114,6 +119,33 @@ TEST(BmpFile, EightBitFilesCarryTheColourTableTheIndicesPointInto) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(colour_at(x, y), s.pixel(x, y)) << x << "," << y;
     EXPECT_EQ(file[1078 + 3], 0);  // padding
+}
+
+TEST(BmpFile, APictureOfMoreThan256ColoursTakesTheFixedPaletteAlsoInItsEarlierStrips) {
+    // 200 colours in the bottom strip, 200 others in the top one.
+    Surface top, bottom;
+    ASSERT_TRUE(top.create_bitmap(200, 1));
+    ASSERT_TRUE(bottom.create_bitmap(200, 1));
+    for (int x = 0; x < 200; ++x) {
+        bottom.set_pixel(x, 0, rgb(x, 7, 100));
+        top.set_pixel(x, 0, rgb(3, x, 200));
+    }
+    const std::string path = temp_path("quorvane_many.bmp");
+    BmpWriter writer;
+    ASSERT_TRUE(writer.open(path.c_str(), 200, 2, 8));
+    ASSERT_TRUE(writer.write_rows(bottom, 0, 1));
+    EXPECT_FALSE(writer.fixed_palette());
+    ASSERT_TRUE(writer.write_rows(top, 0, 1));
+    EXPECT_TRUE(writer.fixed_palette());
+    ASSERT_TRUE(writer.close());
+    const std::vector<std::uint8_t> file = read_file(path);
+    ASSERT_EQ(file.size(), 1078u + 2 * 200);
+    const auto& palette = Surface::palette_8();
+    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), file.begin() + 54));
+    for (int x = 0; x < 200; ++x) {
+        EXPECT_EQ(file[1078 + x], Surface::palette_index(bottom.pixel(x, 0))) << x;
+        EXPECT_EQ(file[1078 + 200 + x], Surface::palette_index(top.pixel(x, 0))) << x;
+    }
 }
 
 TEST(BmpFile, StripsWrittenFromTheBottomUpJoinIntoOnePicture) {

@@ -1,6 +1,10 @@
 // Help pages, the web page's three outcomes and the calculator's two, with the boxes and
 // the programs started recorded instead of shown and run.
 
+#include <QApplication>
+#include <QHelpContentWidget>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -189,7 +193,7 @@ TEST_F(HelpTest, TheCalculatorIsTheFirstOneFound) {
 }
 
 // The compiled help file beside the program: every topic the program asks for opens in
-// the help window, at its anchor.
+// the help window, at its anchor, and the contents pane marks the topic opened.
 TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     ASSERT_TRUE(show_help_page("file16.htm"));
     EXPECT_TRUE(help_window_open());
@@ -205,6 +209,30 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     EXPECT_EQ(help_window_page_title(), "Mouse modes");
     ASSERT_TRUE(show_help_page("file29.htm#switch"));
     EXPECT_EQ(help_window_page(), "file29.htm#switch");
+
+    // A double-click on a topic of the contents pane shows that page and marks that topic,
+    // not the page shown before it. (Here, not in a test of its own: the help collection in
+    // the cache directory is registered afresh by each process that opens the window.)
+    QHelpContentWidget* contents = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "DezIviro") contents = window->findChild<QHelpContentWidget*>();
+    }
+    ASSERT_NE(contents, nullptr);
+    for (int waited = 0; waited < 5000 && contents->model()->rowCount() == 0; waited += 10) QTest::qWait(10);
+    contents->expandAll();
+    QTest::qWait(50);
+    for (const char* topic : {"Mouse modes", "Zooming", "The entry history"}) {
+        SCOPED_TRACE(topic);
+        const QModelIndexList found = contents->model()->match(contents->model()->index(0, 0), Qt::DisplayRole,
+                                                               topic, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        contents->scrollTo(found[0]);
+        const QPoint centre = contents->visualRect(found[0]).center();
+        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(contents->viewport(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(help_window_page_title(), topic);
+        EXPECT_EQ(contents->currentIndex().data().toString().toStdString(), topic);
+    }
     close_help_window();
     EXPECT_FALSE(help_window_open());
 

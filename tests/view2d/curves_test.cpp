@@ -112,6 +112,21 @@ TEST_F(CurvePicture, DerivativeAndIntegralCurvesHaveTheirColoursAndWidenTheRange
     EXPECT_TRUE(curve_near(kFunctionColour, 0.5, 0.25));
 }
 
+TEST_F(CurvePicture, TheDerivativeHasNoLineToTheJumpRecordsOfAPole) {
+    // The function jumps by 20000 at 0; the derivative is -1 on both sides, and its two
+    // records at the jump have no value (y 0 stands in for it).
+    sample("-x+10000*x/Sqr(x^2)", -1, 1);
+    g_math_running = 1;
+    build_derivative_curve(g_formula, g_curves, ProgressSink{});
+    g_math_running = 0;
+    take_graph();
+    view->scroll_y = view->y_max * view->scale - 100;  // y = 0 lies 100 pixels below the plot's top
+    paint();
+    EXPECT_TRUE(curve_near(kDerivativeColour, -0.5, -1));
+    EXPECT_TRUE(curve_near(kDerivativeColour, 0.5, -1));
+    EXPECT_EQ(count(kDerivativeColour, px(0) - 3, py(-0.05), px(0) + 4, py(-0.95)), 0);
+}
+
 TEST_F(CurvePicture, PaintedAreaHasOneColourAboveAndOneBelowTheAxis) {
     sample("sin(x)", 0, 2 * kPi);
     take_graph();

@@ -116,6 +116,23 @@ TEST_F(FitYRange, ResetRefitsTheCanvasAndClearsZoomSelectionAndStretches) {
     EXPECT_DOUBLE_EQ(view->scroll_y, view->canvas_height - (view->client_height - 2 * view->margin_y));
 }
 
+TEST_F(FitYRange, TheRatioLimitIsOneMoreThanTheWholePartOfTheDataRatioAtMostTwenty) {
+    struct Case {
+        double lo, hi;
+        int limit;
+    };
+    // x from 0 to 10; whole_part stops one short on integers not ending in 0.
+    const Case cases[] = {
+        {-1000, 1000, 20}, {0, 5, 1}, {0, 25, 3}, {0, 30, 3},  {0, 100, 11},
+        {0, 190, 19},      {0, 200, 20}, {2, 2, 1}, {-1e300, 1e300, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lo) + " to " + std::to_string(c.hi));
+        data(c.lo, c.hi);
+        EXPECT_EQ(view->ratio_limit(), c.limit);
+    }
+}
+
 TEST_F(FitYRange, AFlatOrEmptyRangeGetsTheHeightOfTheXRange) {
     data(2, 2);  // a constant function
     view->fit_y_range(1);
@@ -191,6 +208,41 @@ TEST_F(ViewTest, ResizeSetsTheDrawableAreaAndPlacesTheBars) {
     EXPECT_EQ(progress.y, 28 + 772 - 20 - 5);
     view->on_resize(617, 417);  // the initial size is kept from the first call
     EXPECT_EQ(view->initial_drawable_width, 1000);
+}
+
+TEST_F(ViewTest, HidingAndShowingTheToolbarGivesItsHeightToTheGraphArea) {
+    struct Moved {
+        int x, y, w, h;
+    } vertical{}, horizontal{}, progress{};
+    view->host.toolbar_height_for_width = [](int) { return 28; };
+    view->host.move_scroll_bar = [&](bool is_vertical, int x, int y, int w, int h) {
+        (is_vertical ? vertical : horizontal) = {x, y, w, h};
+    };
+    view->host.move_progress_bar = [&](int x, int y, int w, int h) { progress = {x, y, w, h}; };
+    view->on_resize(1017, 817);
+
+    view->set_toolbar_shown(false, 0);
+    EXPECT_EQ(view->toolbar_shown, 0);
+    EXPECT_EQ(view->toolbar_height, 0);
+    EXPECT_EQ(view->client_height, 800);
+    EXPECT_EQ(view->initial_drawable_height, 800);
+    EXPECT_EQ(vertical.y, 0);
+    EXPECT_EQ(vertical.h, 800);
+    EXPECT_EQ(horizontal.y, 800);
+    EXPECT_EQ(progress.y, 800 - 20 - 5);
+    view->set_toolbar_shown(false, 0);  // already hidden: nothing changes
+    EXPECT_EQ(view->client_height, 800);
+
+    view->set_toolbar_shown(true, 30);
+    EXPECT_EQ(view->toolbar_height, 30);
+    EXPECT_EQ(view->client_height, 770);
+    EXPECT_EQ(view->initial_drawable_height, 770);
+    EXPECT_EQ(vertical.y, 30);
+    EXPECT_EQ(vertical.h, 770);
+    EXPECT_EQ(horizontal.y, 800);
+    // A later resize keeps the toolbar's height off the drawable area.
+    view->on_resize(1017, 817);
+    EXPECT_EQ(view->client_height, 800 - 28);
 }
 
 TEST_F(ViewTest, PointInPlotIncludesTheBorders) {

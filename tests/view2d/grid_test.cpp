@@ -54,6 +54,21 @@ TEST(NiceStep, IsOneTwoFiveOrTenTimesAPowerOfTenOfTheBase) {
     }
 }
 
+TEST(StepChoices, ShowTheValueOrItsMultipleOfPiAndSelectTheCurrentStep) {
+    EXPECT_EQ(step_choice_text(0.5, false), "0.5");
+    EXPECT_EQ(step_choice_text(20, false), "20");
+    EXPECT_EQ(step_choice_text(1e-5, false), "1e-05");
+    EXPECT_EQ(step_choice_text(kPi / 2, true), "pi*0.5");
+    EXPECT_EQ(step_choice_text(2 * kPi, true), "pi*2");
+    EXPECT_EQ(step_choice_text(kPi / 5, true), "pi*0.2");
+
+    const std::vector<double> list{0.2, 0.5, 1};
+    EXPECT_EQ(step_choice_index(list, 0.5), 1);
+    EXPECT_EQ(step_choice_index(list, 0.3), 0);  // in none of the entries: the first
+    EXPECT_EQ(step_choice_index(list, -1), 0);   // not chosen yet
+    EXPECT_EQ(step_choice_index({}, 0.5), -1);
+}
+
 TEST_F(ViewTest, NoPixelsPerUnitKeepsTheSteps) {
     view->scale = 0;
     g_grid.x_step = 0.25;

@@ -145,6 +145,20 @@ TEST_F(TooltipTest, DerivativeAndIntegralCurvesNameTheFunction) {
     EXPECT_EQ(hit(mx, row_of(world_x(mx) * world_x(mx) * world_x(mx) / 3)), "(nothing)");
 }
 
+TEST_F(TooltipTest, TheDerivativeIsNotHitAlongItsJumpRecords) {
+    // The function jumps at 0 and its derivative is -1 on both sides; the derivative's
+    // records at the jump have no value, so nothing is drawn, or hit, from -1 up to 0 there.
+    sample("-x+10000*x/Sqr(x^2)", -1, 1);
+    AtomicFlag running = 1;
+    ASSERT_TRUE(build_derivative_curve(g_formula, g_curves, ProgressSink{}, running));
+    take_graph();
+    view->scroll_y = view->y_max * view->scale - 100;  // y = 0 lies 100 pixels below the plot's top
+    paint();
+    const int mx = px(-0.5);
+    EXPECT_EQ(hit(mx, py(-1)).substr(0, 11), "DERIVATIVE ");
+    EXPECT_EQ(hit(px(0), py(-0.5)), "(nothing)");
+}
+
 TEST_F(TooltipTest, GridLinesShowTheirValueWhenTheGridAndItsTooltipsAreOn) {
     sample("sin(x)", 0, 10);
     take_graph();

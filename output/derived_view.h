@@ -1,0 +1,33 @@
+#ifndef OUTPUT_DERIVED_VIEW_H
+#define OUTPUT_DERIVED_VIEW_H
+
+// The geometry the bitmap, printer and preview views take from the screen view: the same
+// graph drawn again at another size, as the whole document, the screen scaled or the
+// selection enlarged.
+
+class GraphView;
+
+// The switches and ranges every derived view copies: the graph shown, grid, painted
+// integral, indefinite areas, display order and the y range; no selection of its own.
+void take_screen_switches(GraphView& view, const GraphView& screen);
+
+// The screen's geometry scaled by one factor: client size, margins, canvas, scroll and
+// scale; zoom, visible ranges and first grid lines as they are.
+void take_scaled_screen(GraphView& view, const GraphView& screen, double f);
+
+// The whole graph at zoom 1 in a plot of the canvas size already set.
+void take_document(GraphView& view, const GraphView& screen);
+
+// The 3D graph's pixel quantities (box origin, content shift and growth) of the screen
+// view at factor f.
+void take_three_d_quantities(GraphView& view, const GraphView& screen, double f);
+
+// The selection at factor k: the screen's canvas and scale times k, scrolled so that the
+// selection's top-left corner lands on the plot area's corner.
+void take_selection(GraphView& view, const GraphView& screen, double k);
+
+// The visible ranges and first grid lines of the new geometry (unless they were copied),
+// and its fonts.
+void finish_derived_view(GraphView& view, bool recompute_extents);
+
+#endif
