@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "formula/formula_store.h"
@@ -109,6 +110,30 @@ void compute_and_draw_500(benchmark::State& state) {
 }
 BENCHMARK(compute_and_draw_500)->Unit(benchmark::kMillisecond);
 
+// The surface's polygon fill alone: 100 x 100 slanted cells of about 16 x 9 pixels, filled
+// and outlined in one colour, as the default grid's cells are drawn into a 1920 x 1080 canvas.
+void cell_polygons(benchmark::State& state) {
+    Surface canvas;
+    canvas.create_bitmap(1920, 1080);
+    std::vector<::SurfacePoint> corners;
+    for (int j = 0; j <= 100; ++j)
+        for (int i = 0; i <= 100; ++i) corners.push_back({160 + 16 * i + 3 * j, 80 + 9 * j - (i * i) % 7});
+    auto at = [&](int i, int j) { return corners[static_cast<std::size_t>(j * 101 + i)]; };
+    for (auto _ : state) {
+        for (int j = 1; j <= 100; ++j)
+            for (int i = 1; i <= 100; ++i) {
+                const Colour colour = rgb(255, (i * 7 + j) & 0xFF, 128);
+                canvas.select_pen(solid_pen(colour));
+                canvas.select_brush(solid_brush(colour));
+                const ::SurfacePoint cell[4] = {at(i, j), at(i - 1, j), at(i - 1, j - 1), at(i, j - 1)};
+                canvas.polygon(cell, 4);
+            }
+        benchmark::DoNotOptimize(canvas.pixel(900, 500));
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(cell_polygons)->Unit(benchmark::kMillisecond);
+
 // ---- the rotation ----
 
 // A turn of the surface of n x n intervals set up as the rotate command sets it up, drawing
@@ -129,21 +154,23 @@ struct TurnBench {
         run.step = g_rotation.step;
         return window.create_bitmap(1920, 1080);
     }
-    // What the window does with a step: takes the canvas over and paints it.
+    // What the window does with a step: takes the canvas over and paints what changed.
     bool present(TurnRun& r) {
+        const SurfaceRect changed = turn_frame_area(*g_three_d.canvas, *r.canvas);
         std::swap(g_three_d.canvas, r.canvas);
-        paint_3d(window);
+        paint_3d(window, changed);
         return true;
     }
 };
 
-// One step of the animation (draw and present) at a given angle.
+// One step of the animation (draw and present), at angles 5 degrees apart.
 void turn_step(benchmark::State& state) {
     TurnBench bench;
     if (!bench.set_up(static_cast<int>(state.range(0)))) return state.SkipWithError("surface");
     const std::atomic<char> sizing{'E'};  // one step, then the loop returns
+    int step = 0;
     for (auto _ : state) {
-        bench.run.angle = 40;
+        bench.run.angle = 40 + 5 * (step++ % 8);
         rotation_loop(bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
     }
     release_surface();

@@ -113,6 +113,9 @@ bool Surface::create_bitmap(int width, int height) {
         return false;
     }
     pixels_ = &image_;
+    pixel_width_ = width;
+    pixel_height_ = height;
+    drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
@@ -130,6 +133,9 @@ bool Surface::begin_device(QPaintDevice* device) {
             format == QImage::Format_ARGB32_Premultiplied)
             pixels_ = image;
     }
+    pixel_width_ = pixels_ != nullptr ? pixels_->width() : 0;
+    pixel_height_ = pixels_ != nullptr ? pixels_->height() : 0;
+    drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
@@ -149,12 +155,12 @@ void Surface::release() {
 }
 
 int Surface::width() const {
-    if (pixels_ != nullptr) return pixels_->width();
+    if (pixels_ != nullptr) return pixel_width_;
     return painter_.isActive() && painter_.device() ? painter_.device()->width() : 0;
 }
 
 int Surface::height() const {
-    if (pixels_ != nullptr) return pixels_->height();
+    if (pixels_ != nullptr) return pixel_height_;
     return painter_.isActive() && painter_.device() ? painter_.device()->height() : 0;
 }
 
@@ -254,28 +260,91 @@ bool Surface::rasters_lines() const {
     return pixels_ != nullptr && pen_.width <= 1 && pen_.style != PenStyle::none;
 }
 
-// One-pixel lines on pixels are rasterised here rather than by the painter, which keeps
-// the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
-// pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
-void Surface::raster_line(int x1, int y1, int x2, int y2, int& phase) {
-    int left = origin_x_, top = origin_y_, right = origin_x_ + pixels_->width(), bottom = origin_y_ + pixels_->height();
+Surface::PixelTarget Surface::pixel_target() {
+    PixelTarget t{reinterpret_cast<QRgb*>(pixels_->bits()),
+                  pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+                  origin_x_,
+                  origin_y_,
+                  origin_x_,
+                  origin_y_,
+                  origin_x_ + pixel_width_,
+                  origin_y_ + pixel_height_};
+    if (clip_on_) {
+        t.left = std::max(t.left, clip_left_);
+        t.top = std::max(t.top, clip_top_);
+        t.right = std::min(t.right, clip_right_);
+        t.bottom = std::min(t.bottom, clip_bottom_);
+    }
+    return t;
+}
+
+void Surface::note_drawn(int left, int top, int right, int bottom) {
     if (clip_on_) {
         left = std::max(left, clip_left_);
         top = std::max(top, clip_top_);
         right = std::min(right, clip_right_);
         bottom = std::min(bottom, clip_bottom_);
     }
-    const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
+    // In the bitmap's own pixels.
+    left = std::max(left - origin_x_, 0);
+    top = std::max(top - origin_y_, 0);
+    right = std::min(right - origin_x_, width());
+    bottom = std::min(bottom - origin_y_, height());
+    if (right <= left || bottom <= top) return;
+    if (drawn_.empty()) {
+        drawn_ = {left, top, right, bottom};
+        return;
+    }
+    drawn_.left = std::min(drawn_.left, left);
+    drawn_.top = std::min(drawn_.top, top);
+    drawn_.right = std::max(drawn_.right, right);
+    drawn_.bottom = std::max(drawn_.bottom, bottom);
+}
+
+// The bounding box of points, `reach` pixels wider on every side (a wide pen's half width).
+void Surface::note_drawn_points(const SurfacePoint* points, int count, int reach) {
+    if (count < 1) return;
+    int left = points[0].x, top = points[0].y, right = points[0].x, bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        top = std::min(top, points[i].y);
+        right = std::max(right, points[i].x);
+        bottom = std::max(bottom, points[i].y);
+    }
+    note_drawn(left - reach, top - reach, right + 1 + reach, bottom + 1 + reach);
+}
+
+// One-pixel lines on pixels are rasterised here rather than by the painter, which keeps
+// the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
+// pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
+void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase) {
     const QRgb colour = 0xFF000000u | pen_.colour;
-    const bool dotted = pen_.style == PenStyle::dotted;
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx - dy;
     int x = x1, y = y1;
+    const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top &&
+                        y1 < t.bottom && y2 >= t.top && y2 < t.bottom;
+    if (inside && pen_.style == PenStyle::solid) {
+        // Every pixel lies within the ends' box: no test per pixel, and the steps chosen
+        // without branches (the line takes one step along its longer axis per pixel).
+        QRgb* pixel = t.at(x, y);
+        const qsizetype step_y = sy * t.stride;
+        const int count = std::max(dx, dy);
+        for (int k = 0; k < count; ++k) {
+            *pixel = colour;
+            const int twice = 2 * error;
+            const bool along_x = twice > -dy, along_y = twice < dx;
+            error += (along_y ? dx : 0) - (along_x ? dy : 0);
+            pixel += (along_x ? sx : 0) + (along_y ? step_y : 0);
+        }
+        phase += count;
+        return;
+    }
+    const bool dotted = pen_.style == PenStyle::dotted;
     while (x != x2 || y != y2) {
-        if ((!dotted || (phase & 1) == 0) && x >= left && x < right && y >= top && y < bottom)
-            base[(y - origin_y_) * stride + (x - origin_x_)] = colour;
+        if ((!dotted || (phase & 1) == 0) && x >= t.left && x < t.right && y >= t.top && y < t.bottom)
+            *t.at(x, y) = colour;
         ++phase;
         const int twice = 2 * error;
         if (twice > -dy) {
@@ -291,11 +360,14 @@ void Surface::raster_line(int x1, int y1, int x2, int y2, int& phase) {
 
 void Surface::line(int x1, int y1, int x2, int y2) {
     if (!painter_.isActive() || pen_.style == PenStyle::none) return;
+    const SurfacePoint ends[2] = {{x1, y1}, {x2, y2}};
     if (rasters_lines()) {
+        note_drawn_points(ends, 2, 0);
         int phase = 0;
-        raster_line(x1, y1, x2, y2, phase);
+        raster_line(pixel_target(), x1, y1, x2, y2, phase);
         return;
     }
+    note_drawn_points(ends, 2, pen_.width);
     apply_pen();
     painter_.drawLine(x1, y1, x2, y2);
 }
@@ -303,83 +375,140 @@ void Surface::line(int x1, int y1, int x2, int y2) {
 void Surface::polyline(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || pen_.style == PenStyle::none || points == nullptr || count < 2) return;
     if (rasters_lines()) {
+        note_drawn_points(points, count, 0);
+        const PixelTarget target = pixel_target();
         int phase = 0;
-        for (int i = 1; i < count; ++i) raster_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
+        for (int i = 1; i < count; ++i)
+            raster_line(target, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
         return;
     }
+    note_drawn_points(points, count, pen_.width);
     apply_pen();
     points_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) points_[i] = QPoint(points[i].x, points[i].y);
     painter_.drawPolyline(points_.data(), count);
 }
 
+namespace {
+
+// floor(a / b) for b > 0.
+long long floor_div(long long a, long long b) {
+    const long long q = a / b;
+    return q * b > a ? q - 1 : q;
+}
+
+}  // namespace
+
 // The scanline fill of a polygon on pixels: every pixel whose centre lies inside by the
 // even-odd rule, then the outline as line() draws it, its dotted pattern running on
 // through the vertices. Much faster than the painter for the many small cells of the 3D
 // surface, and the same rule for every polygon on pixels.
+//
+// On the scanline through the pixel centres y + 0.5, an edge from (x0, y0) down to (x1, y1)
+// crosses at X = x0 + (y + 0.5 - y0) (x1 - x0) / (y1 - y0), and the pixels from
+// ceil(X - 0.5) on lie right of it. That pixel is computed exactly in integers, as the
+// ceiling of N / D with D = 2 (y1 - y0) and N = (2 (y - y0) + 1) (x1 - x0) + (2 x0 - 1)(y1 - y0),
+// and stepped from one scanline to the next by adding 2 (x1 - x0) to N: no rounding, and no
+// division per scanline.
 void Surface::raster_polygon(const SurfacePoint* points, int count) {
+    const PixelTarget t = pixel_target();
     if (!brush_.hollow) {
+        edges_.clear();
         int top = points[0].y, bottom = points[0].y;
-        for (int i = 1; i < count; ++i) {
-            top = std::min(top, points[i].y);
-            bottom = std::max(bottom, points[i].y);
-        }
-        // The bitmap in drawing coordinates (shifted by the origin), within the clip.
-        const int bitmap_bottom = origin_y_ + pixels_->height(), bitmap_right = origin_x_ + pixels_->width();
-        top = std::max(top, clip_on_ ? std::max(clip_top_, origin_y_) : origin_y_);
-        bottom = std::min(bottom, (clip_on_ ? std::min(clip_bottom_, bitmap_bottom) : bitmap_bottom) - 1);
-        const int left_limit = clip_on_ ? std::max(clip_left_, origin_x_) : origin_x_;
-        const int right_limit = clip_on_ ? std::min(clip_right_, bitmap_right) : bitmap_right;
-        QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
-        const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-        const QRgb colour = 0xFF000000u | brush_.colour;
-        for (int y = top; y <= bottom; ++y) {
-            const double centre = y + 0.5;
-            crossings_.clear();
-            for (int i = 0, previous = count - 1; i < count; previous = i++) {
-                const SurfacePoint& a = points[previous];
-                const SurfacePoint& b = points[i];
-                if ((a.y <= centre) == (b.y <= centre)) continue;
-                crossings_.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+        for (int i = 0, previous = count - 1; i < count; previous = i++) {
+            SurfacePoint a = points[previous], b = points[i];
+            top = std::min(top, b.y);
+            bottom = std::max(bottom, b.y);
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            FillEdge e;
+            e.y_first = std::max(a.y, t.top);
+            e.y_end = std::min(b.y, t.bottom);
+            if (e.y_first >= e.y_end) continue;
+            const int dx = b.x - a.x, dy = b.y - a.y;
+            const long long d = 2LL * dy;
+            // dx = q dy + r with 0 <= r < dy: the step per scanline is q pixels and 2r of
+            // the remainder.
+            int q = dx / dy, r = dx % dy;
+            if (r < 0) {
+                r += dy;
+                --q;
             }
-            std::sort(crossings_.begin(), crossings_.end());
-            QRgb* const row = base + (y - origin_y_) * stride;
-            for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-                const int from = std::max(static_cast<int>(std::ceil(crossings_[k] - 0.5)), left_limit);
-                const int to = std::min(static_cast<int>(std::ceil(crossings_[k + 1] - 0.5)), right_limit);
-                for (int x = from; x < to; ++x) row[x - origin_x_] = colour;
+            // ceil(N / d) = floor(M / d) with M = N + d - 1, kept as the pixel and a
+            // remainder 0 .. d - 1. From the edge's upper end M = K dy + r - 1 with
+            // K = q + 2 x0 + 1, whose floor needs no further division.
+            long long x, m;
+            if (e.y_first == a.y) {
+                const long long k = static_cast<long long>(q) + 2LL * a.x + 1;
+                m = k * dy + r - 1;
+                x = k % 2 == 0 ? k / 2 - (r == 0 ? 1 : 0) : (k - 1) / 2;
+            } else {  // cut by the clip's top
+                m = (2LL * (e.y_first - a.y) + 1) * dx + (2LL * a.x - 1) * dy + d - 1;
+                x = floor_div(m, d);
+            }
+            e.x = static_cast<int>(x);
+            e.rest = static_cast<int>(m - x * d);
+            e.x_step = q;
+            e.rest_step = 2 * r;
+            e.divisor = static_cast<int>(d);
+            edges_.push_back(e);
+        }
+        top = std::max(top, t.top);
+        bottom = std::min(bottom, t.bottom);
+        crossings_.resize(edges_.size());
+        int* const crossing = crossings_.data();
+        const QRgb colour = 0xFF000000u | brush_.colour;
+        for (int y = top; y < bottom; ++y) {
+            int m = 0;
+            for (FillEdge& e : edges_) {
+                if (y < e.y_first || y >= e.y_end) continue;
+                // Insertion into the sorted crossings of this scanline.
+                int k = m++;
+                while (k > 0 && crossing[k - 1] > e.x) {
+                    crossing[k] = crossing[k - 1];
+                    --k;
+                }
+                crossing[k] = e.x;
+                e.x += e.x_step;
+                e.rest += e.rest_step;
+                if (e.rest >= e.divisor) {
+                    e.rest -= e.divisor;
+                    ++e.x;
+                }
+            }
+            QRgb* const row = t.at(0, y);
+            for (int k = 0; k + 1 < m; k += 2) {
+                const int from = std::max(crossing[k], t.left);
+                const int to = std::min(crossing[k + 1], t.right);
+                for (int x = from; x < to; ++x) row[x] = colour;
             }
         }
     }
     if (pen_.style == PenStyle::none) return;
     int phase = 0;
     for (int i = 0, previous = count - 1; i < count; previous = i++)
-        raster_line(points[previous].x, points[previous].y, points[i].x, points[i].y, phase);
+        raster_line(t, points[previous].x, points[previous].y, points[i].x, points[i].y, phase);
 }
 
 // A fill of [left, right) x [top, bottom) on pixels, within the clip.
 void Surface::raster_fill(int left, int top, int right, int bottom, Colour colour) {
-    // The bitmap in drawing coordinates (shifted by the origin), within the clip.
-    const int bitmap_right = origin_x_ + pixels_->width(), bitmap_bottom = origin_y_ + pixels_->height();
-    left = std::max(left, clip_on_ ? std::max(clip_left_, origin_x_) : origin_x_);
-    top = std::max(top, clip_on_ ? std::max(clip_top_, origin_y_) : origin_y_);
-    right = std::min(right, clip_on_ ? std::min(clip_right_, bitmap_right) : bitmap_right);
-    bottom = std::min(bottom, clip_on_ ? std::min(clip_bottom_, bitmap_bottom) : bitmap_bottom);
-    QRgb* const base = reinterpret_cast<QRgb*>(pixels_->bits());
-    const qsizetype stride = pixels_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const PixelTarget t = pixel_target();
+    left = std::max(left, t.left);
+    top = std::max(top, t.top);
+    right = std::min(right, t.right);
+    bottom = std::min(bottom, t.bottom);
     const QRgb value = 0xFF000000u | colour;
-    for (int y = top; y < bottom; ++y) {
-        QRgb* const row = base + (y - origin_y_) * stride;
-        std::fill(row + (left - origin_x_), row + (std::max(left, right) - origin_x_), value);
-    }
+    for (int y = top; y < bottom; ++y) std::fill(t.at(left, y), t.at(std::max(left, right), y), value);
 }
 
 void Surface::polygon(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || points == nullptr || count < 2) return;
     if (pixels_ != nullptr && pen_.width <= 1) {
+        note_drawn_points(points, count, 0);
         raster_polygon(points, count);
         return;
     }
+    note_drawn_points(points, count, pen_.width);
     apply_pen();
     apply_brush();
     points_.resize(static_cast<std::size_t>(count));
@@ -389,6 +518,7 @@ void Surface::polygon(const SurfacePoint* points, int count) {
 
 void Surface::rectangle(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
+    note_drawn(left, top, right, bottom);
     if (!brush_.hollow) {
         if (pixels_ != nullptr) raster_fill(left, top, right, bottom, brush_.colour);
         else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(brush_.colour));
@@ -408,6 +538,8 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
 
 void Surface::ellipse(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
+    const int reach = pen_.style == PenStyle::none ? 0 : pen_.width;
+    note_drawn(left - reach, top - reach, right + reach, bottom + reach);
     apply_pen();
     apply_brush();
     painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -415,6 +547,7 @@ void Surface::ellipse(int left, int top, int right, int bottom) {
 
 void Surface::fill_rect(int left, int top, int right, int bottom, Colour colour) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
+    note_drawn(left, top, right, bottom);
     painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(colour));
 }
 
@@ -424,14 +557,27 @@ void Surface::fill(Colour colour) {
     painter_.setClipping(false);
     painter_.fillRect(QRect(origin_x_, origin_y_, width(), height()), to_qcolor(colour));
     painter_.restore();
+    drawn_ = {0, 0, width(), height()};
+}
+
+void Surface::erase_drawn_area(Colour colour) {
+    if (painter_.isActive() && !drawn_.empty()) {
+        painter_.save();
+        painter_.setClipping(false);
+        painter_.fillRect(QRect(drawn_.left + origin_x_, drawn_.top + origin_y_, drawn_.right - drawn_.left, drawn_.bottom - drawn_.top),
+                          to_qcolor(colour));
+        painter_.restore();
+    }
+    drawn_ = SurfaceRect{};
 }
 
 void Surface::set_pixel(int x, int y, Colour colour) {
     if (clipped_out(x, y)) return;
+    note_drawn(x, y, x + 1, y + 1);
     x -= origin_x_;
     y -= origin_y_;
     if (pixels_ != nullptr) {
-        if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return;
+        if (x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
     } else if (painter_.isActive()) {
         painter_.fillRect(QRect(x + origin_x_, y + origin_y_, 1, 1), to_qcolor(colour));
@@ -439,7 +585,7 @@ void Surface::set_pixel(int x, int y, Colour colour) {
 }
 
 Colour Surface::pixel(int x, int y) const {
-    if (pixels_ == nullptr || x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return kNoPixel;
+    if (pixels_ == nullptr || x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return kNoPixel;
     return reinterpret_cast<const QRgb*>(pixels_->constScanLine(y))[x] & 0xFFFFFFu;
 }
 
@@ -449,9 +595,12 @@ void Surface::text(int x, int y, const char* text, int length) {
     if (string.isEmpty()) return;
     apply_font();
     const QFontMetrics metrics(painter_.font(), painter_.device());
-    if (background_mode_ == TextBackground::opaque)
-        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()),
-                          to_qcolor(text_background_));
+    const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
+    // The glyphs may reach a little beyond their cell (a slanted or overhanging letter).
+    const QRect ink = metrics.boundingRect(string).translated(x, y + metrics.ascent()).united(cell);
+    const int slack = 2 + metrics.height() / 4;
+    note_drawn(ink.left() - slack, ink.top() - slack, ink.right() + 1 + slack, ink.bottom() + 1 + slack);
+    if (background_mode_ == TextBackground::opaque) painter_.fillRect(cell, to_qcolor(text_background_));
     painter_.setPen(to_qcolor(text_colour_));
     pen_applied_ = false;
     painter_.drawText(QPoint(x, y + metrics.ascent()), string);
@@ -461,6 +610,7 @@ int Surface::text_width(const char* text, int length) const { return font_.text_
 
 void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
     if (!painter_.isActive() || source.pixels_ == nullptr || w <= 0 || h <= 0) return;
+    note_drawn(dx, dy, dx + w, dy + h);
     QRect area(sx, sy, w, h);
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);

@@ -32,12 +32,16 @@
 // - Coordinates are ints; callers keep them within +-32767.
 // - On a printer page (no pixels) lines are drawn by the toolkit, which may keep the end
 //   pixel of a line drawn upward or leftward instead of its start pixel.
-//
 // - set_origin(x, y) shifts every drawing call by (-x, -y), clip rectangles included: a
 //   picture larger than the bitmap is drawn with its pixel (px, py) landing on the
 //   bitmap's (px - x, py - y), so it can be drawn in bands that join exactly. Reading
 //   (pixel, the device-independent rows, the source of a block copy) stays in the
 //   bitmap's own pixels.
+//
+// The drawn area: a surface keeps the rectangle (in the bitmap's own pixels) that holds
+// every pixel changed by a drawing call since its bitmap was made or since
+// forget_drawn_area (a little more may be inside, never less). A picture redrawn at every
+// step of an animation is erased by filling only that rectangle instead of the whole bitmap.
 //
 // Device surfaces (begin_device) draw the same way. When the device is itself an image (a
 // window's backing store) its pixels can be read back and converted like a bitmap's;
@@ -120,6 +124,12 @@ struct SurfacePoint {
     int y = 0;
 };
 
+// [left, right) x [top, bottom) in device pixels.
+struct SurfaceRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
 class Surface {
 public:
     Surface();
@@ -180,6 +190,14 @@ public:
     // pixels. Copying a surface onto itself is allowed (overlaps too).
     void copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
 
+    // The drawn area (see above), within the bitmap and the clip; empty after
+    // create_bitmap, begin_device and forget_drawn_area.
+    SurfaceRect drawn_area() const { return drawn_; }
+    void forget_drawn_area() { drawn_ = SurfaceRect{}; }
+    // Fills the drawn area with `colour`, whatever the clip, and forgets it: a bitmap that
+    // was all `colour` when it was made is all `colour` again.
+    void erase_drawn_area(Colour colour);
+
     // Device-independent rows, as a BMP file stores them: 24 bits blue, green, red per
     // pixel, or 8 bits indexing palette_8(); each row padded with zeros to a multiple of
     // 4 bytes. `out` needs dib_row_bytes(width(), bits) bytes. Rows outside give zeros.
@@ -198,13 +216,27 @@ private:
     void apply_origin();
     bool clipped_out(int x, int y) const;
     bool rasters_lines() const;
-    void raster_line(int x1, int y1, int x2, int y2, int& phase);
+    // The pixels drawn into by the raster routines, and the part of them within the clip.
+    // Pixel (x, y) of the drawing lies at base[(y - origin_y) * stride + x - origin_x].
+    struct PixelTarget {
+        QRgb* base;
+        qsizetype stride;  // in pixels
+        int origin_x, origin_y;
+        int left, top, right, bottom;  // in drawing coordinates
+        QRgb* at(int x, int y) const { return base + (y - origin_y) * stride + (x - origin_x); }
+    };
+    PixelTarget pixel_target();
+    void raster_line(const PixelTarget& target, int x1, int y1, int x2, int y2, int& phase);
     void raster_polygon(const SurfacePoint* points, int count);
+    // Widens the drawn area by [left, right) x [top, bottom), held to the bitmap and the clip.
+    void note_drawn(int left, int top, int right, int bottom);
+    void note_drawn_points(const SurfacePoint* points, int count, int reach);
     void raster_fill(int left, int top, int right, int bottom, Colour colour);
     void outline_points(const SurfacePoint* points, int count, bool closed);
 
     QImage image_;             // the own bitmap, if any
     QImage* pixels_ = nullptr;  // the image drawn into: image_, or a device that is an image
+    int pixel_width_ = 0, pixel_height_ = 0;  // its size, while there is one
     QPainter painter_;
     SurfacePen pen_;
     SurfaceBrush brush_;
@@ -218,9 +250,17 @@ private:
     bool clip_on_ = false;
     int clip_left_ = 0, clip_top_ = 0, clip_right_ = 0, clip_bottom_ = 0;
     int current_x_ = 0, current_y_ = 0;
+    SurfaceRect drawn_;
     int origin_x_ = 0, origin_y_ = 0;
     std::vector<QPoint> points_;  // conversion buffer, grown once and reused
-    std::vector<double> crossings_;  // the scanline fill's crossings, reused
+    // The scanline fill's edges and the crossings of one scanline, reused.
+    struct FillEdge {
+        int y_first, y_end;  // the scanlines whose pixel centres the edge crosses
+        int x, rest;         // the first pixel right of the crossing, and the remainder
+        int x_step, rest_step, divisor;
+    };
+    std::vector<FillEdge> edges_;
+    std::vector<int> crossings_;
 };
 
 #endif

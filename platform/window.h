@@ -252,6 +252,7 @@ public:
     void invalidate(bool erase = false);
     void invalidate(const Rect& area, bool erase = false);
     void repaint_now();
+    void repaint_now(const Rect& area);
     // The colour of a client-area pixel as last painted (0x00RRGGBB), -1 outside.
     std::int64_t pixel(int x, int y) const;
     // Draws straight onto the client area outside a paint event (the rubber band of a

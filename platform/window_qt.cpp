@@ -403,6 +403,13 @@ void Window::repaint_now() {
     host_->client->repaint();
 }
 
+void Window::repaint_now(const Rect& area) {
+    if (!host_->client) return;
+    QRect r(area.x, area.y, area.width, area.height);
+    host_->paint_requested += r;
+    host_->client->repaint(r);
+}
+
 std::int64_t Window::pixel(int x, int y) const {
     const QImage& image = host_->backing;
     if (image.isNull() || x < 0 || y < 0 || x >= image.width() || y >= image.height()) return -1;

@@ -189,7 +189,8 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
             w.invalidate();
             return 0;
         case EventKind::paint:
-            if (current_mode() == Mode::three_d) view3d::paint_3d(*e.surface);
+            if (current_mode() == Mode::three_d)
+                view3d::paint_3d(*e.surface, {e.x, e.y, e.x + e.width, e.y + e.height});
             else view.paint_2d(*e.surface);
             return 0;
         case EventKind::close: quit_program(); return 1;

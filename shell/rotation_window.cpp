@@ -90,6 +90,9 @@ void install_rotation_host() {
     };
     host.controls = show_controls;
     host.repaint_graph_area = repaint_graph_area;
+    host.repaint_area = [](const SurfaceRect& area) {
+        if (g_main.window) g_main.window->repaint_now({area.left, area.top, area.right - area.left, area.bottom - area.top});
+    };
     host.repaint_window = [] {
         if (g_main.window) g_main.window->invalidate();
     };

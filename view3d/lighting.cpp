@@ -71,6 +71,9 @@ Colour cell_color(const CellLighting& lighting, int i, int j) {
     const ThreeDSettings& settings = *lighting.settings;
     const LightValues& light = *lighting.light;
     auto corner = [&](int a, int b) {
+        if (lighting.turned != nullptr)
+            return lighting.turned[static_cast<std::size_t>(a) * static_cast<std::size_t>(grid.ny + 1) +
+                                   static_cast<std::size_t>(b)];
         const SurfacePoint& p = grid.at(a, b);
         return rotated(*lighting.rotation, p.x, p.y, p.z_shown);
     };

@@ -38,6 +38,9 @@ struct CellLighting {
     const LightValues* light;
     const Rotation* rotation;
     const double* eye;  // the eye point
+    // The grid's rotated samples when project_grid has filled them for this rotation;
+    // without them each corner is turned here.
+    const Point3* turned = nullptr;
 };
 Colour cell_color(const CellLighting& lighting, int i, int j);
 

@@ -26,6 +26,15 @@ void plane_coordinates(const ViewGeometry& g, const double p[3], double& u, doub
     v = rz - g.z_min - g.v_off;
 }
 
+// The pixel of a rotated point as a view places it.
+PlanePixel placed(const ViewGeometry& g, const ProjectionFrame& f, const double p[3]) {
+    double u, v;
+    plane_coordinates(g, p, u, v);
+    const double s = f.scale * f.zoom;
+    return {u * s + f.box_origin_x + f.origin_x + f.extra_x - f.shift_x - f.scroll_x,
+            f.box_origin_y - v * s + f.origin_y + f.extra_y - f.shift_y - f.scroll_y};
+}
+
 int held_pixel(double value) {
     if (!(value == value)) return 0;  // not a number
     return static_cast<int>(std::clamp(value, -kPixelLimit, kPixelLimit));
@@ -59,11 +68,7 @@ PlanePixel project_point(const ViewGeometry& geometry, const Rotation& rotation,
                          double y, double z) {
     double p[3] = {x, y, z};
     if (rotation.state != 'a') rotate_point(rotation, p);
-    double u, v;
-    plane_coordinates(geometry, p, u, v);
-    const double s = f.scale * f.zoom;
-    return {u * s + f.box_origin_x + f.origin_x + f.extra_x - f.shift_x - f.scroll_x,
-            f.box_origin_y - v * s + f.origin_y + f.extra_y - f.shift_y - f.scroll_y};
+    return placed(geometry, f, p);
 }
 
 ProjectedPixel project_pixel(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
@@ -141,12 +146,19 @@ void setup_view(const SurfaceGrid& grid) {
 
 void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
                   SurfaceGrid& grid) {
+    const auto columns = static_cast<std::size_t>(grid.ny + 1);
+    grid.turned.resize(static_cast<std::size_t>(grid.nx + 1) * columns);
     for (int i = 0; i <= grid.nx; ++i) {
         const std::vector<SurfacePoint>& row = grid.rows[static_cast<std::size_t>(i)];
         std::vector<ProjectedPixel>& pixels = grid.projected[static_cast<std::size_t>(i)];
-        for (int j = 0; j <= grid.ny; ++j) {
-            const SurfacePoint& p = row[static_cast<std::size_t>(j)];
-            pixels[static_cast<std::size_t>(j)] = project_pixel(geometry, rotation, frame, p.x, p.y, p.z_shown);
+        Point3* turned = grid.turned.data() + static_cast<std::size_t>(i) * columns;
+        for (std::size_t j = 0; j < columns; ++j) {
+            const SurfacePoint& s = row[j];
+            double p[3] = {s.x, s.y, s.z_shown};
+            rotate_point(rotation, p);
+            turned[j] = {p[0], p[1], p[2]};
+            const PlanePixel pixel = placed(geometry, frame, p);
+            pixels[j] = {held_pixel(pixel.x), held_pixel(pixel.y)};
         }
     }
 }

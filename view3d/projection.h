@@ -82,7 +82,7 @@ void setup_view(const SurfaceGrid& grid);
 void setup_geometry(ViewGeometry& geometry, const SurfaceGrid& grid, int horizontal, int vertical);
 double fit_scale(const ViewGeometry& geometry, double drawable_width, double drawable_height);
 
-// Fills the grid's projected pixels from every point's (x, y, z_shown).
+// Fills the grid's projected pixels and rotated points from every point's (x, y, z_shown).
 void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
                   SurfaceGrid& grid);
 

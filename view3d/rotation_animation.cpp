@@ -55,8 +55,9 @@ void prepare_new_rotation() {
     r.angle = 0;
 }
 
-// The worker's hand-over of a drawn step: the user-interface thread takes the canvas and
-// paints it, then the worker may draw the next step; each step is shown for the turn's pace.
+// The worker's hand-over of a drawn step: once the user-interface thread has taken the
+// canvas (and given back the one it showed before), the worker may draw the next step
+// while the window paints this one; each step is shown for the turn's pace.
 struct WindowPresenter {
     std::function<void()> frame_ready;
     std::chrono::steady_clock::time_point last_shown = std::chrono::steady_clock::now();
@@ -119,7 +120,8 @@ TurnEnd rotation_loop(TurnRun& run, const std::function<bool(TurnRun&)>& present
     Rotation& rotation = run.drawing.rotation;
     while (run.angle >= 0 && run.angle <= 360) {
         set_turn_angle(rotation, run.angle);
-        run.canvas->fill(kWhite);
+        // Only what the canvas's last step drew is not white.
+        run.canvas->erase_drawn_area(kWhite);
         render_surface(run.drawing, *run.canvas, DrawingObserver{});
         run.frame.rotation = rotation;
         run.frame.angle = run.angle;
@@ -135,20 +137,22 @@ bool turn_running() { return g_turn != nullptr; }
 void take_turn_frame() {
     TurnRun* run = g_turn.get();
     if (!run) return;
+    SurfaceRect changed;
     {
         std::lock_guard<std::mutex> lock(run->mutex);
         if (!run->frame_pending) return;
+        changed = turn_frame_area(*g_three_d.canvas, *run->canvas);
         std::swap(g_three_d.canvas, run->canvas);
         g_rotation.rotation = run->frame.rotation;
         g_rotation.angle = run->frame.angle;
-    }
-    screen().interaction_enabled = 1;
-    call(g_rotation_host.repaint_graph_area);
-    {
-        std::lock_guard<std::mutex> lock(run->mutex);
+        // The canvas given back is no longer shown: the worker may draw into it at once.
         run->frame_pending = false;
     }
     run->taken.notify_all();
+    screen().interaction_enabled = 1;
+    if (!run->shown_once || !g_rotation_host.repaint_area) call(g_rotation_host.repaint_graph_area);
+    else if (!changed.empty()) g_rotation_host.repaint_area(changed);
+    run->shown_once = true;
 }
 
 void end_turn() {

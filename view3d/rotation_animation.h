@@ -6,9 +6,10 @@
 // dialog.
 //
 // An animated turn draws on a worker. The worker draws each step into a canvas of its own
-// and hands it over: the user-interface thread swaps it with the screen view's canvas,
-// paints the graph area and only then lets the worker draw the next step into the canvas
-// it gave back. So the paint never reads a canvas that is being drawn, and the worker
+// and hands it over: the user-interface thread swaps it with the screen view's canvas and
+// paints what changed in the graph area, while the worker draws the next step into the
+// canvas it gave back, which is no longer shown; the next step waits until this one has
+// been taken. So the paint never reads a canvas that is being drawn, and the worker
 // never touches the grid's owner's state: everything it reads is its own copy of the
 // drawing's set-up, and the grid, which nothing else touches while a turn runs. The stop
 // request (the sizing mode 'E') is read by the worker after each step.
@@ -39,6 +40,9 @@ struct RotationHost {
     std::function<void(RotationControls)> controls;
     // Repaints the graph area (below the toolbar to the bottom of the client area) at once.
     std::function<void()> repaint_graph_area;
+    // Repaints a part of the graph area (client coordinates) at once. When it is installed,
+    // a step of a turn repaints only what changed from the step before.
+    std::function<void(const SurfaceRect& area)> repaint_area;
     std::function<void()> repaint_window;
     // From the turn's worker (any thread; they post to the window): a step is drawn
     // (take_turn_frame follows on the user-interface thread), and the turn has ended
@@ -75,6 +79,9 @@ struct TurnRun {
     bool abandoned = false;
     TurnFrame frame;
     TurnEnd end = TurnEnd::completed;
+    // User-interface thread: a step has been shown (the first one repaints the whole graph
+    // area, for the window may not have been painted since the turn's start).
+    bool shown_once = false;
 };
 
 // The body of the animation: every step from the run's angle while 0 <= angle <= 360,

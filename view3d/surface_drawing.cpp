@@ -1,6 +1,8 @@
 #include "view3d/surface_drawing.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "view2d/graph_view.h"
 #include "view3d/three_d_graph.h"
@@ -30,17 +32,31 @@ struct CellPainter {
 
 namespace {
 
-void draw_polygon_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
-    if (grid.at(i, j).undefined) return;
-    const int corners[4][2] = {{i, j}, {i - 1, j}, {i - 1, j - 1}, {i, j - 1}};
+// What a cell's drawing reads of one corner.
+struct CornerPoint {
+    ProjectedPixel pixel;
+    std::uint8_t undefined = 0;
+    std::uint8_t shadowed = 0;
+};
+
+// A cell's corners in the order of its polygon: (i, j), (i - 1, j), (i - 1, j - 1), (i, j - 1).
+struct CellCorners {
+    const CornerPoint* at[4];
+};
+
+CornerPoint corner_point(const SurfaceGrid& grid, int i, int j) {
+    const SurfacePoint& p = grid.at(i, j);
+    return {grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)], p.undefined, p.shadowed};
+}
+
+void draw_polygon_cell(const SurfaceDrawing& d, CellPainter& painter, const CellCorners& cell, Colour colour) {
+    if (cell.at[0]->undefined) return;
     PixelPoint polygon[8];
     int count = 0, shadowed = 0;
-    for (const auto& c : corners) {
-        const SurfacePoint& p = grid.at(c[0], c[1]);
-        shadowed += p.shadowed;
-        if (p.undefined) continue;
-        const ProjectedPixel& px = grid.projected[static_cast<std::size_t>(c[0])][static_cast<std::size_t>(c[1])];
-        polygon[count++] = {px.x, px.y};
+    for (const CornerPoint* c : cell.at) {
+        shadowed += c->shadowed;
+        if (c->undefined) continue;
+        polygon[count++] = {c->pixel.x, c->pixel.y};
     }
     const bool in_shadow = d.settings.shading && shadowed == 4;
     if (in_shadow) {
@@ -62,32 +78,31 @@ void draw_polygon_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& 
     painter.last_colour = colour;
 }
 
-void draw_line_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
-    const SurfacePoint& p = grid.at(i, j);
-    const SurfacePoint& left = grid.at(i - 1, j);
-    const SurfacePoint& below = grid.at(i, j - 1);
+void draw_line_cell(const SurfaceDrawing& d, CellPainter& painter, const CellCorners& cell, Colour colour) {
+    const CornerPoint& p = *cell.at[0];
+    const CornerPoint& left = *cell.at[1];
+    const CornerPoint& below = *cell.at[3];
     if (p.undefined || (left.undefined && below.undefined)) return;
     if (!painter.colour_selected || colour != painter.last_colour) {
         painter.canvas.select_pen(solid_pen(colour));
         painter.colour_selected = true;
         painter.last_colour = colour;
     }
-    const ProjectedPixel& a = grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
     auto segment = [&](const ProjectedPixel& b) {
-        int x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+        int x1 = p.pixel.x, y1 = p.pixel.y, x2 = b.x, y2 = b.y;
         if (!clip_segment(d.clip, x1, y1, x2, y2)) return;
         const PixelPoint line[2] = {{x1, y1}, {x2, y2}};
         painter.canvas.polyline(line, 2);
     };
-    if (!left.undefined) segment(grid.projected[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)]);
-    if (!below.undefined) segment(grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j - 1)]);
+    if (!left.undefined) segment(left.pixel);
+    if (!below.undefined) segment(below.pixel);
 }
 
-void draw_pixel_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
-    if (grid.at(i, j).undefined) return;
+void draw_pixel_cell(const SurfaceDrawing& d, CellPainter& painter, const CellCorners& cell, Colour colour) {
+    if (cell.at[0]->undefined) return;
     if (d.point_size > 1 && (!painter.colour_selected || colour != painter.last_colour)) painter.select(colour);
     painter.last_colour = colour;
-    const ProjectedPixel& p = grid.projected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    const ProjectedPixel& p = cell.at[0]->pixel;
     if (p.x < d.clip.left || p.x > d.clip.right || p.y < d.clip.top || p.y > d.clip.bottom) return;
     if (d.point_size > 1) {
         const int b = d.point_size / 2;
@@ -97,14 +112,20 @@ void draw_pixel_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& pa
     }
 }
 
+void draw_corners(const SurfaceDrawing& d, CellPainter& painter, const CellCorners& cell, Colour colour) {
+    switch (d.settings.drawing_mode) {
+        case 'l': draw_line_cell(d, painter, cell, colour); return;
+        case 'p': draw_pixel_cell(d, painter, cell, colour); return;
+        default: draw_polygon_cell(d, painter, cell, colour); return;
+    }
+}
+
 }  // namespace
 
 void draw_cell(const SurfaceDrawing& d, SurfaceGrid& grid, CellPainter& painter, int i, int j, Colour colour) {
-    switch (d.settings.drawing_mode) {
-        case 'l': draw_line_cell(d, grid, painter, i, j, colour); return;
-        case 'p': draw_pixel_cell(d, grid, painter, i, j, colour); return;
-        default: draw_polygon_cell(d, grid, painter, i, j, colour); return;
-    }
+    const CornerPoint corners[4] = {corner_point(grid, i, j), corner_point(grid, i - 1, j),
+                                    corner_point(grid, i - 1, j - 1), corner_point(grid, i, j - 1)};
+    draw_corners(d, painter, {{&corners[0], &corners[1], &corners[2], &corners[3]}}, colour);
 }
 
 namespace {
@@ -234,12 +255,14 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
     SurfaceGrid& grid = *d.grid;
     canvas.set_text_background_mode(TextBackground::transparent);
     project_grid(d.geometry, d.rotation, d.frame, grid);
-    const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye};
+    const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye, grid.turned.data()};
     CellPainter painter{canvas, shadow_color(d.settings)};
 
     const CellOrder order = cell_order(d);
     const int outer_count = order.outer_is_j ? grid.ny : grid.nx;
     const int inner_count = order.outer_is_j ? grid.nx : grid.ny;
+    std::vector<CornerPoint> near_line(static_cast<std::size_t>(inner_count) + 1);
+    std::vector<CornerPoint> far_line(static_cast<std::size_t>(inner_count) + 1);
     const bool outer_up = order.outer_is_j ? order.j_up : order.i_up;
     const bool inner_up = order.outer_is_j ? order.i_up : order.j_up;
     int last_percent = -1;
@@ -254,11 +277,22 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
             }
         }
         color_row(lighting, grid, k, order.outer_is_j ? 'x' : 'y');
+        // The row's two lines of corners side by side: the grid's rows lie far apart in
+        // memory, and the cells of a row along x would otherwise reach into a new row of
+        // samples at every cell.
+        for (int m = 0; m <= inner_count; ++m) {
+            near_line[static_cast<std::size_t>(m)] = order.outer_is_j ? corner_point(grid, m, k) : corner_point(grid, k, m);
+            far_line[static_cast<std::size_t>(m)] =
+                order.outer_is_j ? corner_point(grid, m, k - 1) : corner_point(grid, k - 1, m);
+        }
         for (int s = 0; s < inner_count; ++s) {
-            const int m = inner_up ? s + 1 : inner_count - s;
-            const int i = order.outer_is_j ? m : k;
-            const int j = order.outer_is_j ? k : m;
-            draw_cell(d, grid, painter, i, j, grid.colors[static_cast<std::size_t>(m)].colour);
+            const auto m = static_cast<std::size_t>(inner_up ? s + 1 : inner_count - s);
+            // Along x the corner (i - 1, j) is the previous one on the line k; along y it is
+            // on the line k - 1.
+            const CellCorners cell = order.outer_is_j
+                                         ? CellCorners{{&near_line[m], &near_line[m - 1], &far_line[m - 1], &far_line[m]}}
+                                         : CellCorners{{&near_line[m], &far_line[m], &far_line[m - 1], &near_line[m - 1]}};
+            draw_corners(d, painter, cell, grid.colors[m].colour);
         }
     }
     if (d.box) draw_box_and_grid(d.geometry, d.rotation, d.frame, d.box_style, canvas);

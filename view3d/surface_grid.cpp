@@ -18,6 +18,7 @@ void SurfaceGrid::allocate(int intervals_x, int intervals_y, double xb, double x
     const auto columns = static_cast<std::size_t>(ny + 1);
     rows.assign(static_cast<std::size_t>(nx + 1), std::vector<SurfacePoint>(columns));
     projected.assign(static_cast<std::size_t>(nx + 1), std::vector<ProjectedPixel>(columns));
+    turned.assign(static_cast<std::size_t>(nx + 1) * columns, Point3{});
     colors.assign(static_cast<std::size_t>(std::max(nx, ny) + 1), CellColor{});
     z_min = 1e100;
     z_max = -1e100;
@@ -33,6 +34,8 @@ void SurfaceGrid::release() {
     rows.shrink_to_fit();
     projected.clear();
     projected.shrink_to_fit();
+    turned.clear();
+    turned.shrink_to_fit();
     colors.clear();
     colors.shrink_to_fit();
     nx = ny = 0;

@@ -21,6 +21,7 @@
 #include "formula/flag.h"
 #include "formula/formula_store.h"
 #include "platform/surface.h"
+#include "view3d/rotation.h"
 
 namespace view3d {
 
@@ -49,7 +50,9 @@ struct CellColor {
 };
 
 // The projected pixel of every sample, filled before each drawing, and the colours of one
-// row of cells at a time (max(nx, ny) + 1 entries).
+// row of cells at a time (max(nx, ny) + 1 entries). The rotated position of every sample
+// is kept beside the pixels (index i * (ny + 1) + j), so that the cells' colours do not
+// turn each corner again.
 using ProjectedGrid = std::vector<std::vector<ProjectedPixel>>;
 using CellColorRow = std::vector<CellColor>;
 
@@ -67,6 +70,7 @@ struct SurfaceGrid {
     double x_beg = 0, x_end = 0, y_beg = 0, y_end = 0;
     std::vector<std::vector<SurfacePoint>> rows;  // rows[i][j]: x_i, y_j
     ProjectedGrid projected;
+    std::vector<Point3> turned;
     CellColorRow colors;
 
     double z_min = 1e100, z_max = -1e100;  // the Z range shown (Zmin, Zmax)

@@ -280,12 +280,22 @@ void draw_selection_outline(const GraphView& view, Surface& window) {
     }
 }
 
-}  // namespace
+// Fills the picture white around the plot area's copy of the canvas, [left, right) x
+// [top, bottom): the copy covers the rest.
+void fill_around(Surface& picture, int cw, int ch, int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) {
+        picture.fill_rect(0, 0, cw, ch, kWhite);
+        return;
+    }
+    picture.fill_rect(0, 0, cw, top, kWhite);
+    picture.fill_rect(0, bottom, cw, ch, kWhite);
+    picture.fill_rect(0, top, left, bottom, kWhite);
+    picture.fill_rect(right, top, cw, bottom, kWhite);
+}
 
-void paint_3d(Surface& window) {
+void compose_and_present(Surface& window) {
     GraphView& view = screen();
     ThreeDGraph& graph = g_three_d;
-    if (view.computing) return;
     const int cw = static_cast<int>(view.client_width), ch = static_cast<int>(view.client_height);
     const int mx = static_cast<int>(view.margin_x), my = static_cast<int>(view.margin_y);
     const int sx = static_cast<int>(view.scroll_x), sy = static_cast<int>(view.scroll_y);
@@ -294,15 +304,15 @@ void paint_3d(Surface& window) {
         picture.fill_rect(0, 0, cw, ch, kWhite);
         graph.published.show(picture, sx, sy, cw, ch, mx, my);
         picture.set_text_background(kMarginColour);
+    } else if (graph.canvas) {
+        const Surface& canvas = *graph.canvas;
+        const int w = std::min(cw - 2 * mx, canvas.width() - sx);
+        const int h = std::min(ch - 2 * my, canvas.height() - sy);
+        // The copy covers the part of its rectangle that lies on the canvas.
+        fill_around(picture, cw, ch, mx + std::max(0, -sx), my + std::max(0, -sy), mx + w, my + h);
+        picture.copy_from(canvas, sx, sy, w, h, mx, my);
     } else {
-        if (!view.interaction_enabled) return;
         picture.fill_rect(0, 0, cw, ch, kWhite);
-        if (graph.canvas) {
-            const Surface& canvas = *graph.canvas;
-            const int w = std::min(cw - 2 * mx, canvas.width() - sx);
-            const int h = std::min(ch - 2 * my, canvas.height() - sy);
-            picture.copy_from(canvas, sx, sy, w, h, mx, my);
-        }
     }
     view.origin_x = view.margin_x;
     view.origin_y = view.margin_y;
@@ -310,7 +320,51 @@ void paint_3d(Surface& window) {
     view.draw_titles();
     view.origin_x = view.origin_y = 0;
     view.present(window);
+}
+
+bool can_paint() {
+    const GraphView& view = screen();
+    return !view.computing && (g_three_d.drawing_process == 'y' || view.interaction_enabled);
+}
+
+}  // namespace
+
+void paint_3d(Surface& window) {
+    if (!can_paint()) return;
+    compose_and_present(window);
+    draw_selection_outline(screen(), window);
+}
+
+void paint_3d(Surface& window, const SurfaceRect& area) {
+    if (!can_paint()) return;
+    // The picture is composed only within the area: every step of the composition is
+    // clipped to it, so those pixels come out as a whole paint leaves them.
+    GraphView& view = screen();
+    const int t = view.toolbar_height;
+    window.set_clip_rect(area.left, area.top, area.right, area.bottom);
+    view.surface.set_clip_rect(area.left, area.top - t, area.right, area.bottom - t);
+    compose_and_present(window);
+    view.surface.clear_clip();
+    window.clear_clip();
     draw_selection_outline(view, window);
+}
+
+SurfaceRect turn_frame_area(const Surface& shown, const Surface& next) {
+    const GraphView& view = screen();
+    SurfaceRect a = shown.drawn_area(), b = next.drawn_area();
+    if (a.empty()) a = b;
+    if (b.empty()) b = a;
+    // Canvas pixel (x, y) shows at (x - scroll + margin) below the toolbar, within the plot area.
+    const int dx = static_cast<int>(view.margin_x) - static_cast<int>(view.scroll_x);
+    const int dy = static_cast<int>(view.margin_y) - static_cast<int>(view.scroll_y) + view.toolbar_height;
+    SurfaceRect area{std::min(a.left, b.left) + dx, std::min(a.top, b.top) + dy, std::max(a.right, b.right) + dx,
+                     std::max(a.bottom, b.bottom) + dy};
+    area.left = std::max(area.left, static_cast<int>(view.margin_x));
+    area.top = std::max(area.top, view.toolbar_height + static_cast<int>(view.margin_y));
+    area.right = std::min(area.right, static_cast<int>(view.client_width - view.margin_x));
+    area.bottom = std::min(area.bottom, view.toolbar_height + static_cast<int>(view.client_height - view.margin_y));
+    if (area.empty()) return SurfaceRect{};
+    return area;
 }
 
 std::optional<std::string> edge_tooltip(int mx, int my) {

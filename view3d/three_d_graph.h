@@ -125,8 +125,13 @@ void start_drawing_process();
 // After worker_done: the worker's canvas becomes the screen view's.
 void end_drawing_process();
 
-// The main window's paint in the 3D mode.
+// The main window's paint in the 3D mode: the whole picture, or only its part within `area`
+// (client coordinates), which comes out as the whole paint leaves it.
 void paint_3d(Surface& window);
+void paint_3d(Surface& window, const SurfaceRect& area);
+// The part of the window (client coordinates) that changes when the canvas `shown` is
+// replaced by `next`: within the plot area, where either has drawn since it was last erased.
+SurfaceRect turn_frame_area(const Surface& shown, const Surface& next);
 // The tooltip of a box edge under the mouse (client coordinates, y below the toolbar).
 std::optional<std::string> edge_tooltip(int mx, int my);
 

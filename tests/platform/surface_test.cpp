@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,22 @@ TEST_F(SurfaceTest, PolygonFillsItsInsideAndOutline) {
     EXPECT_EQ(surface.pixel(8, 4), kWhite);
 }
 
+// What a polygon fill must cover: the pixels whose centre lies inside by the even-odd rule,
+// within the clip [left, right) x [top, bottom), drawn into `expected`.
+void fill_inside_centres(Surface& expected, const SurfacePoint* points, int count, int left, int top, int right,
+                         int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            bool inside = false;
+            for (int i = 0, j = count - 1; i < count; j = i++) {
+                const SurfacePoint a = points[j], b = points[i];
+                if ((a.y <= y + 0.5) == (b.y <= y + 0.5)) continue;
+                inside ^= x + 0.5 < a.x + (y + 0.5 - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+            }
+            if (inside) expected.set_pixel(x, y, kInk);
+        }
+}
+
 // Small quadrilaterals, as the 3D surface's cells are: a polygon is exactly its pixel centres
 // inside (even-odd) and its outline as line() draws it, in a fill and outline of one colour;
 // with a hollow brush only that outline, and within the clip.
@@ -164,19 +181,123 @@ TEST(SurfacePolygonTest, CellsAreTheirInsideCentresAndTheirOutlineLines) {
             if (clipped) s->set_clip_rect(14, 12, 20, 30);
         }
         polygon.polygon(quad, count);
-        for (int y = 0; y < 40 && !hollow; ++y)
-            for (int x = 0; x < 40; ++x) {
-                bool inside = false;
-                for (int i = 0, j = count - 1; i < count; j = i++) {
-                    const SurfacePoint a = quad[j], b = quad[i];
-                    if ((a.y <= y + 0.5) == (b.y <= y + 0.5)) continue;
-                    inside ^= x + 0.5 < a.x + (y + 0.5 - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
-                }
-                if (inside && !(clipped && (x < 14 || x >= 20 || y < 12 || y >= 30))) expected.set_pixel(x, y, kInk);
-            }
+        if (!hollow) {
+            if (clipped) fill_inside_centres(expected, quad, count, 14, 12, 20, 30);
+            else fill_inside_centres(expected, quad, count, 0, 0, 40, 40);
+        }
         for (int i = 0, j = count - 1; i < count; j = i++) expected.line(quad[j].x, quad[j].y, quad[i].x, quad[i].y);
         ASSERT_EQ(picture(polygon, 40, 40), picture(expected, 40, 40)) << "case " << n;
     }
+}
+
+// Larger and self-crossing polygons of up to eight vertices (as a cell cut at the clip has),
+// long and steep edges, and vertices off the bitmap: the fill is still exactly the inside
+// centres, cut at the bitmap's edges and at the clip.
+TEST(SurfacePolygonTest, AnyPolygonIsItsInsideCentresWithinTheBitmapAndTheClip) {
+    std::srand(11);
+    for (int n = 0; n < 400; ++n) {
+        SurfacePoint points[8];
+        const int count = 3 + n % 6;
+        const int spread = n % 2 == 0 ? 50 : 400;
+        for (int k = 0; k < count; ++k) points[k] = {-20 + std::rand() % spread, -20 + std::rand() % spread};
+        const bool clipped = n % 3 == 0;
+        Surface polygon, expected;
+        ASSERT_TRUE(polygon.create_bitmap(60, 50));
+        ASSERT_TRUE(expected.create_bitmap(60, 50));
+        polygon.select_pen(SurfacePen{PenStyle::none, 1, kInk});
+        polygon.select_brush(solid_brush(kInk));
+        if (clipped) polygon.set_clip_rect(7, 9, 41, 33);
+        polygon.polygon(points, count);
+        if (clipped) fill_inside_centres(expected, points, count, 7, 9, 41, 33);
+        else fill_inside_centres(expected, points, count, 0, 0, 60, 50);
+        ASSERT_EQ(picture(polygon, 60, 50), picture(expected, 60, 50)) << "case " << n;
+    }
+}
+
+// Every drawing call keeps what it changed within the drawn area, so that erasing that area
+// leaves the bitmap as it was made; a call drawn wholly outside the clip adds nothing.
+TEST(SurfaceDrawnAreaTest, HoldsEveryPixelDrawnAndItsEraseLeavesTheBitmapWhite) {
+    const SurfacePoint zigzag[] = {{3, 30}, {20, 5}, {28, 33}, {45, 2}};
+    const SurfacePoint star[] = {{30, 2}, {40, 35}, {12, 12}, {50, 12}, {20, 35}};
+    const std::function<void(Surface&)> calls[] = {
+        [](Surface& s) { s.line(4, 30, 50, 6); },
+        [](Surface& s) { s.line(50, 6, 4, 30); },
+        [&](Surface& s) { s.polyline(zigzag, 4); },
+        [&](Surface& s) {
+            s.select_pen(dotted_pen(kInk));
+            s.polyline(zigzag, 4);
+        },
+        [](Surface& s) {
+            s.select_pen(solid_pen(kInk, 5));
+            s.line(10, 10, 40, 25);
+        },
+        [&](Surface& s) { s.polygon(star, 5); },
+        [&](Surface& s) {
+            s.select_pen(solid_pen(kInk, 3));
+            s.polygon(star, 5);
+        },
+        [](Surface& s) { s.rectangle(5, 6, 30, 20); },
+        [](Surface& s) {
+            s.select_pen(solid_pen(kInk, 4));
+            s.ellipse(8, 8, 40, 30);
+        },
+        [](Surface& s) { s.fill_rect(-5, -5, 12, 9, kInk); },
+        [](Surface& s) { s.set_pixel(59, 39, kInk); },
+        [](Surface& s) {
+            s.select_font(SurfaceFont::courier_new(20, 9, 700));
+            s.set_text_colour(kInk);
+            s.set_text_background_mode(TextBackground::transparent);
+            s.text(2, 12, "Wjgy|_@");
+        },
+        [](Surface& s) {
+            Surface source;
+            source.create_bitmap(10, 10);
+            source.fill(kInk);
+            s.copy_from(source, 0, 0, 10, 10, 45, 32);
+        },
+    };
+    Surface blank;
+    ASSERT_TRUE(blank.create_bitmap(60, 40));
+    const std::string white = picture(blank, 60, 40);
+    int k = 0;
+    for (const auto& call : calls) {
+        Surface s;
+        ASSERT_TRUE(s.create_bitmap(60, 40));
+        EXPECT_TRUE(s.drawn_area().empty());
+        s.select_pen(solid_pen(kInk));
+        s.select_brush(solid_brush(kInk));
+        call(s);
+        const SurfaceRect area = s.drawn_area();
+        int drawn = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                if (s.pixel(x, y) == kWhite) continue;
+                ++drawn;
+                EXPECT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                    << "call " << k << " drew (" << x << ", " << y << ") outside the drawn area";
+            }
+        EXPECT_GT(drawn, 0) << "call " << k;
+        s.erase_drawn_area(kWhite);
+        EXPECT_TRUE(s.drawn_area().empty());
+        EXPECT_EQ(picture(s, 60, 40), white) << "call " << k;
+
+        s.set_clip_rect(57, 0, 60, 2);
+        call(s);
+        EXPECT_TRUE(s.drawn_area().empty()) << "call " << k << " outside the clip";
+        ++k;
+    }
+
+    // Lines, rectangles and single pixels keep their drawn area to the pixel.
+    Surface s;
+    ASSERT_TRUE(s.create_bitmap(60, 40));
+    s.select_pen(solid_pen(kInk));
+    s.line(50, 6, 4, 30);
+    s.set_pixel(55, 35, kInk);
+    const SurfaceRect area = s.drawn_area();
+    EXPECT_EQ(area.left, 4);
+    EXPECT_EQ(area.top, 6);
+    EXPECT_EQ(area.right, 56);
+    EXPECT_EQ(area.bottom, 36);
 }
 
 TEST_F(SurfaceTest, PixelsReadBackExactlyAndOutsideGivesNoPixel) {

@@ -224,6 +224,58 @@ TEST_F(Turn, StopStepAndResumeGoOnFromTheAngleShown) {
     EXPECT_EQ(controls.back(), RotationControls::unrotated);
 }
 
+// A step repaints only the part of the window that changed from the step before, and its
+// worker erases only what its canvas drew two steps before; the window then shows exactly
+// what a whole redraw of the step's angle and a whole paint show, box and labels included.
+TEST_F(Turn, EveryStepShowsWhatAWholeRedrawOfItsAngleShows) {
+    struct Case {
+        char mode, direction, state;
+    };
+    for (const Case c : {Case{'a', 'z', 'r'}, Case{'l', 'X', 'x'}, Case{'p', 'y', 'y'}}) {
+        g_three_d_settings.drawing_mode = c.mode;
+        g_screen_view.grid_on = 1;
+        g_canvas_sizing = 'n';
+        draw_surface(g_screen_view, g_three_d.grid);
+        paint();  // the window shows the surface before the turn
+        g_rotation.speed = 10;
+        std::vector<std::pair<double, std::vector<Colour>>> shown;
+        int steps = 0;
+        g_rotation_host.repaint_area = [&](const SurfaceRect& area) {
+            paint_3d(window, area);
+            if (steps++ % 3 != 0) return;
+            std::vector<Colour> pixels;
+            for (int y = 0; y < window.height(); ++y)
+                for (int x = 0; x < window.width(); ++x) pixels.push_back(window.pixel(x, y));
+            shown.emplace_back(g_rotation.angle, std::move(pixels));
+        };
+        rotate_command(c.direction);
+        run_turn();
+        g_rotation_host.repaint_area = nullptr;
+        ASSERT_GE(shown.size(), 5u) << c.mode;
+
+        Surface whole;
+        ASSERT_TRUE(whole.create_bitmap(window.width(), window.height()));
+        for (const auto& [angle, pixels] : shown) {
+            // The angle's whole redraw, as a single-degree step draws it.
+            g_rotation.rotation.state = c.state;
+            set_turn_angle(g_rotation.rotation, angle);
+            g_canvas_sizing = 'n';
+            draw_surface(g_screen_view, g_three_d.grid);
+            paint_3d(whole);
+            int differing = 0, first_x = -1, first_y = -1;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x) {
+                    if (whole.pixel(x, y) == pixels[static_cast<std::size_t>(y * whole.width() + x)]) continue;
+                    if (differing++ == 0) first_x = x, first_y = y;
+                }
+            EXPECT_EQ(differing, 0) << "mode " << c.mode << ", direction " << c.direction << ", angle " << angle
+                                    << ": first at (" << first_x << ", " << first_y << ")";
+        }
+        g_rotation.rotation.state = 'a';
+        g_rotation.angle = 0;
+    }
+}
+
 TEST_F(Turn, AStaticRotationOfZeroAnglesShowsTheUnrotatedPicture) {
     Surface unrotated;
     unrotated.create_bitmap(canvas().width(), canvas().height());
