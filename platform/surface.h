@@ -232,7 +232,6 @@ private:
     void note_drawn(int left, int top, int right, int bottom);
     void note_drawn_points(const SurfacePoint* points, int count, int reach);
     void raster_fill(int left, int top, int right, int bottom, Colour colour);
-    void outline_points(const SurfacePoint* points, int count, bool closed);
 
     QImage image_;             // the own bitmap, if any
     QImage* pixels_ = nullptr;  // the image drawn into: image_, or a device that is an image
