@@ -31,7 +31,7 @@ enum class EquationAxis { y_at_x, x_at_y };
 
 // Every value of the free coordinate on the equation's grid (ny or nx steps over its
 // range) where F vanishes to 1e-N, with bisection at each sign change.
-std::vector<double> find_on_equation(FormulaStore& store, const CurveData& curves, EquationAxis axis,
-                                     double fixed, const ProgressSink& progress);
+std::vector<double> find_on_equation(FormulaStore& store, const CurveData& curves, EquationAxis axis, double fixed,
+                                     const ProgressSink& progress);
 
 #endif

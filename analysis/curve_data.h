@@ -10,10 +10,10 @@
 
 struct CurvePoint {
     double x = 0;
-    double y = 0;             // meaningless when undefined
-    std::uint8_t jump = 0;    // 1 on both points of a pair the curve must not be drawn across
+    double y = 0;                // meaningless when undefined
+    std::uint8_t jump = 0;       // 1 on both points of a pair the curve must not be drawn across
     std::uint8_t undefined = 0;  // the function has no value at x; the point marks the gap
-    std::uint8_t keep = 1;    // drawn even when the curve is thinned out
+    std::uint8_t keep = 1;       // drawn even when the curve is thinned out
     std::uint8_t extremum = 0;   // 0 none, 1 maximum, 2 minimum
 };
 
@@ -36,16 +36,16 @@ struct CurveData {
     // Point arrays, sized 2N records and grown when a run needs more; the counts say how
     // many records are in use.
     std::vector<CurvePoint> function;
-    std::vector<CurvePoint> derivative;       // one record less than the function has points
-    std::vector<CurvePoint> integral;         // the first-function points inside [a, b]
+    std::vector<CurvePoint> derivative;  // one record less than the function has points
+    std::vector<CurvePoint> integral;    // the first-function points inside [a, b]
     std::vector<CurvePoint> second_function;
     std::int32_t derivative_count = 0;
     std::int32_t integral_count = 0;
 
     double x_begin = 0;
     double x_end = 0;
-    double y_min = 0, y_max = 0;                  // first function, defined points only
-    double second_y_min = 0, second_y_max = 0;    // second function
+    double y_min = 0, y_max = 0;                // first function, defined points only
+    double second_y_min = 0, second_y_max = 0;  // second function
     double derivative_min = 0, derivative_max = 0;
     double integral_min = 0, integral_max = 0;
 

@@ -10,9 +10,9 @@ namespace {
 
 constexpr double kJumpDifference = 5000;  // refined neighbours further apart than this are a pole
 constexpr double kHugeValue = 1e100;
-constexpr double kScanSteps = 50;         // each search scans its bracket in 50 steps
-constexpr double kTurnOffset = 1e-8;      // where the turning searches take their reference value
-constexpr double kStartValue = -1e10;     // "previous value" before the first sample
+constexpr double kScanSteps = 50;      // each search scans its bracket in 50 steps
+constexpr double kTurnOffset = 1e-8;   // where the turning searches take their reference value
+constexpr double kStartValue = -1e10;  // "previous value" before the first sample
 
 struct Value {
     double y;
@@ -350,7 +350,7 @@ double border_search(FormulaStore& store, FormulaSlot& slot, bool looking_for_un
         if (x >= right) return 0;
         double next = x + step;
         if (next == x) return value_at_kept_end();  // the bracket is down to the resolution of x
-        x = std::min(next, right);  // the last step lands on the right end itself
+        x = std::min(next, right);                  // the last step lands on the right end itself
     }
 }
 

@@ -10,10 +10,10 @@ AtomicFlag g_math_running;
 namespace {
 
 constexpr double kForwardStep = 0.00001;
-constexpr double kFlatSlope = 0.1;         // below this the forward difference is the answer
-constexpr double kRelativeChange = 1e-7;   // the adaptive step changes y by this share of y
+constexpr double kFlatSlope = 0.1;        // below this the forward difference is the answer
+constexpr double kRelativeChange = 1e-7;  // the adaptive step changes y by this share of y
 constexpr double kSmallValue = 0.0001;
-constexpr double kSmallChange = 1e-10;     // the change aimed at where y is near 0
+constexpr double kSmallChange = 1e-10;           // the change aimed at where y is near 0
 constexpr double kLargestValue = 10000000000.0;  // beyond this no derivative is taken
 constexpr double kHugeValue = 1e100;
 

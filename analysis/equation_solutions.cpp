@@ -54,8 +54,7 @@ bool given_value_in_range(const CurveData& curves, SolveDirection direction, dou
 }
 
 std::vector<SolutionPoint> find_equation_solutions(FormulaStore& store, const CurveData& curves,
-                                                   SolveDirection direction, double given,
-                                                   int precision_exponent) {
+                                                   SolveDirection direction, double given, int precision_exponent) {
     std::vector<SolutionPoint> solutions;
     Scan scan{store, direction, given, 1 / std::pow(10.0, precision_exponent)};
 
@@ -97,7 +96,8 @@ std::vector<SolutionPoint> find_equation_solutions(FormulaStore& store, const Cu
             record(v);
         } else if (!first && defined && previous_defined && ((previous_f > 0 && f < 0) || (previous_f < 0 && f > 0))) {
             double solution;
-            bool found = previous_f > 0 ? scan.bisect(previous_value, v, solution) : scan.bisect(v, previous_value, solution);
+            bool found =
+                previous_f > 0 ? scan.bisect(previous_value, v, solution) : scan.bisect(v, previous_value, solution);
             if (found) record(solution);
         }
         first = false;

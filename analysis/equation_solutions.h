@@ -17,8 +17,7 @@ enum class SolveDirection { x_by_y, y_by_x };
 // drawn solutions (y). The solutions come in scan order, each with both coordinates, and
 // only those inside the equation's range in the scanned direction.
 std::vector<SolutionPoint> find_equation_solutions(FormulaStore& store, const CurveData& curves,
-                                                   SolveDirection direction, double given,
-                                                   int precision_exponent);
+                                                   SolveDirection direction, double given, int precision_exponent);
 
 // Whether the given value lies inside the equation's range of its own axis (the y range
 // for Find X by Y, the x range for Find Y by X).

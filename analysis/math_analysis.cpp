@@ -181,8 +181,8 @@ QuickIntegral quick_integral(FormulaStore& store, const CurveData& curves, doubl
     return result;
 }
 
-bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b,
-                      const ProgressSink& progress, const AtomicFlag& running, PreciseIntegral& result) {
+bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b, const ProgressSink& progress,
+                      const AtomicFlag& running, PreciseIntegral& result) {
     result = PreciseIntegral{};
     PreciseStage stage{store, running, result, {}, {}, {}, nullptr, nullptr, false};
     SampleSpan span = sample_span(curves, a, b);

@@ -47,8 +47,8 @@ struct PreciseIntegral {
     std::int32_t finished_segments = 0;
     std::int32_t resolution_limited = 0;  // pairs that could not be split any further
 };
-bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b,
-                      const ProgressSink& progress, const AtomicFlag& running, PreciseIntegral& result);
+bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b, const ProgressSink& progress,
+                      const AtomicFlag& running, PreciseIntegral& result);
 
 // "S(%g, %g) = %18.15f" with a, b and the value: the integral label on the graph.
 void format_integral_label(char* out, std::size_t size, double a, double b, double value);

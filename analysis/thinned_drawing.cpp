@@ -14,8 +14,8 @@ void mark_keep_flags(CurvePoint* points, std::int32_t count, bool thinned) {
         const CurvePoint& after = points[k + 1];
         CurvePoint& p = points[k];
         const bool turning = (p.y > before.y && p.y > after.y) || (p.y < before.y && p.y < after.y);
-        const bool keep = k % kThinnedKeepInterval == 0 || p.jump || p.undefined || before.undefined ||
-                          after.undefined || turning;
+        const bool keep =
+            k % kThinnedKeepInterval == 0 || p.jump || p.undefined || before.undefined || after.undefined || turning;
         p.keep = keep ? 1 : 0;
     }
     if (count > 0) points[0].keep = 1;

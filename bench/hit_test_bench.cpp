@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_support.h"
-
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,6 +11,7 @@
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
+#include "bench/bench_support.h"
 #include "formula/formula_store.h"
 #include "view2d/graph_view.h"
 

@@ -1,17 +1,16 @@
 // The 2D paint of a 400000-point curve into a 1920 x 1080 screen view: the whole picture
 // (plot area, curve, frame, titles), as every paint of the main window draws it.
 
-#include <benchmark/benchmark.h>
-
-#include "bench/bench_support.h"
-
 #include <QByteArray>
 #include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
+#include "bench/bench_support.h"
 #include "formula/formula_store.h"
 #include "platform/surface.h"
 #include "view2d/graph_view.h"

@@ -69,7 +69,13 @@ void compute_grid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (n + 1) * (n + 1));
 }
 // Intervals per axis, threads (0: one per core).
-BENCHMARK(compute_grid)->Args({100, 1})->Args({100, 0})->Args({500, 1})->Args({500, 4})->Args({500, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(compute_grid)
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Args({500, 1})
+    ->Args({500, 4})
+    ->Args({500, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void draw(benchmark::State& state, char mode, int n) {
     if (!show_surface_of(n)) return state.SkipWithError("surface");
@@ -171,7 +177,8 @@ void turn_step(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         bench.run.angle = 40 + 5 * (step++ % 8);
-        rotation_loop(bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
+        rotation_loop(
+            bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
     }
     release_surface();
 }
@@ -184,7 +191,8 @@ void whole_turn_100(benchmark::State& state) {
     const std::atomic<char> sizing{'n'};
     for (auto _ : state) {
         bench.run.angle = 0;
-        rotation_loop(bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
+        rotation_loop(
+            bench.run, [&](TurnRun& r) { return bench.present(r); }, sizing);
     }
     release_surface();
 }

@@ -2,17 +2,16 @@
 // validate and compile, allocate the arrays, sample 400000 points, let the screen view take
 // the new data, and paint the picture into a 1920 x 1080 window surface.
 
-#include <benchmark/benchmark.h>
-
-#include "bench/bench_support.h"
-
 #include <QByteArray>
 #include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
+#include "bench/bench_support.h"
 #include "formula/formula_store.h"
 #include "platform/surface.h"
 #include "view2d/graph_view.h"

@@ -27,7 +27,7 @@ struct CliVerbRegistration {
 };
 
 // Shared helpers of the verbs.
-std::string cli_number(double value);  // "%.17g", "inf", "-inf", "nan"
+std::string cli_number(double value);    // "%.17g", "inf", "-inf", "nan"
 int cli_usage_error(const char* usage);  // prints the usage line, returns 2
 // A whole decimal number within [low, high], as the count options take it.
 bool cli_parse_count(const std::string& text, int low, int high, int& value);

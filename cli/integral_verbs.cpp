@@ -31,8 +31,7 @@ int verb_integral(const CliArgs& args) {
     cli_sample_function(store, curves, x_begin, x_end, points);
     double a = 0, b = 0;
     if (int status = cli_read_integral_limits(store, args[3], args[4], x_begin, x_end, a, b)) return status;
-    if (!interval_integrable(store, curves, a, b))
-        return cli_fail(kNotIntegrableMessage);
+    if (!interval_integrable(store, curves, a, b)) return cli_fail(kNotIntegrableMessage);
     curves.defined_begin = a;
     curves.defined_end = b;
 

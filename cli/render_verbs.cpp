@@ -157,8 +157,10 @@ int cli_build_two_d_graph(const CliArgs& args) {
         return status;
     char second_text[kMaxTypedLength + 1] = {};
     if (request.second_given) {
-        if (!take_box_text(store, request.second, second_text)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
-        if (std::strcmp(second_text, g_first_function_text) == 0) return cli_fail("YOU MUST SELECT A DIFFERENT FUNCTION");
+        if (!take_box_text(store, request.second, second_text))
+            return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
+        if (std::strcmp(second_text, g_first_function_text) == 0)
+            return cli_fail("YOU MUST SELECT A DIFFERENT FUNCTION");
         std::strcpy(g_second_function_text, second_text);
         char validated[kMaxTypedLength + 1];
         std::strcpy(validated, second_text);
@@ -196,8 +198,7 @@ int cli_build_two_d_graph(const CliArgs& args) {
         double a = 0, b = 0;
         if (int status = cli_read_integral_limits(store, request.lower, request.upper, x_begin, x_end, a, b))
             return status;
-        if (!interval_integrable(store, curves, a, b))
-            return cli_fail(kNotIntegrableMessage);
+        if (!interval_integrable(store, curves, a, b)) return cli_fail(kNotIntegrableMessage);
         curves.defined_begin = a;
         curves.defined_end = b;
         if (request.integral == Integral::curve) {

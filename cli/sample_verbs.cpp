@@ -79,7 +79,8 @@ int verb_sample(const CliArgs& args) {
 
     double x_begin = 0, x_end = 0;
     char typed[kMaxTypedLength + 1];
-    if (int status = cli_read_function_entry(store, request.x_begin, request.x_end, request.formula, x_begin, x_end, typed))
+    if (int status =
+            cli_read_function_entry(store, request.x_begin, request.x_end, request.formula, x_begin, x_end, typed))
         return status;
     cli_sample_function(store, curves, x_begin, x_end, request.points);
 

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N] [--threads N]";
+constexpr const char* kUsage = "solve FORMULA XBEG XEND YBEG YEND [--points NX NY] [--precision N] [--threads N]";
 
 // The dialog's up-downs offer 100 to 2000 points per axis and exponents 1 to 15.
 constexpr int kLargestPointCount = 2000;

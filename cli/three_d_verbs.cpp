@@ -214,8 +214,8 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
 int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out) {
     SurfaceEntry entry;
     RenderOptions options;
-    const bool parsed = parse_entry(
-        args, entry, [&](const CliArgs& a, std::size_t i) { return parse_render_option(a, i, options); });
+    const bool parsed =
+        parse_entry(args, entry, [&](const CliArgs& a, std::size_t i) { return parse_render_option(a, i, options); });
     if (!parsed || options.out.empty() != !out_required) return 2;
     out = options.out;
     SurfaceGrid grid;
@@ -245,11 +245,10 @@ int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out
     if (options.rotation != 'n') {
         // As the rotation dialog's OK in the static mode leaves it.
         settings.shading = wanted.shading;
-        const StaticAngles angles =
-            options.rotation == 'r'
-                ? StaticAngles{options.angles[1], options.angles[2], options.angles[0]}
-                : preset_angles(graph.grid.x_beg, graph.grid.x_end, graph.grid.y_beg, graph.grid.y_end,
-                                options.rotation == 't');
+        const StaticAngles angles = options.rotation == 'r'
+                                        ? StaticAngles{options.angles[1], options.angles[2], options.angles[0]}
+                                        : preset_angles(graph.grid.x_beg, graph.grid.x_end, graph.grid.y_beg,
+                                                        graph.grid.y_end, options.rotation == 't');
         apply_static_rotation(angles);
     } else {
         if (wanted.shading) {

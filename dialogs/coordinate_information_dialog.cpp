@@ -8,8 +8,10 @@
 #include "analysis/coordinate_finders.h"
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "dialogs/dialog_progress.h"
 #include "analysis/progress.h"
+#include "dialogs/dialog_progress.h"
+#include "dialogs/main_window_commands.h"
+#include "dialogs/main_window_services.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -19,8 +21,6 @@
 #include "platform/screen.h"
 #include "platform/thread.h"
 #include "platform/toolbar.h"
-#include "dialogs/main_window_commands.h"
-#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 CoordinateInformationState g_coordinate_information;
@@ -233,7 +233,8 @@ bool open_or_initialise(Window*& dialog) {
         return false;
     }
     if (!g_main_services.window()) return false;
-    dialog = create_dialog(kCoordinateInformationDialog, information_dialog_procedure, kProcedureName, g_main_services.window());
+    dialog = create_dialog(kCoordinateInformationDialog, information_dialog_procedure, kProcedureName,
+                           g_main_services.window());
     return dialog != nullptr;
 }
 
@@ -559,9 +560,9 @@ namespace {
 
 // Top-level entries of the main menu by position: File, Math, Customization, ThreeD Rotation.
 constexpr int kLockedEntries[] = {0, 4, 5, 6};
-constexpr int kLockedButtons[] = {Command::two_d_graph,  Command::add_function, Command::switch_functions,
+constexpr int kLockedButtons[] = {Command::two_d_graph,  Command::add_function,  Command::switch_functions,
                                   Command::equation,     Command::three_d_graph, Command::return_to_title_button,
-                                  Command::save_as_file, Command::print,        Command::math_dialog};
+                                  Command::save_as_file, Command::print,         Command::math_dialog};
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 // How the workers of the entry and analysis dialogs show their progress.
 
 #include "analysis/progress.h"
-#include "platform/post_message.h"
 #include "dialogs/main_window_commands.h"
+#include "platform/post_message.h"
 
 // Posted from the worker: the dialog's own bar follows every percent, the main window's bar
 // whole tenths (a closed window drops the message).

@@ -17,19 +17,19 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "dialogs/dialog_progress.h"
 #include "analysis/equation_solver.h"
-#include "dialogs/log_base_dialog.h"
 #include "analysis/progress.h"
-#include "formula/formula_store.h"
-#include "formula/entry_boxes.h"
-#include "history/entry_history.h"
+#include "dialogs/dialog_progress.h"
 #include "dialogs/history_window.h"
+#include "dialogs/log_base_dialog.h"
+#include "dialogs/main_window_services.h"
+#include "formula/entry_boxes.h"
+#include "formula/formula_store.h"
+#include "history/entry_history.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/post_message.h"
 #include "platform/thread.h"
-#include "dialogs/main_window_services.h"
 #include "view2d/equation_hit_test.h"
 #include "view2d/graph_view.h"
 #include "view3d/surface_grid.h"
@@ -538,8 +538,8 @@ std::intptr_t open_equation_dialog(std::intptr_t parameter) {
         const std::int64_t colour = g_main_services.window() ? g_main_services.window()->pixel(x, y) : -1;
         return colour < 0 ? kNoPixel : static_cast<Colour>(colour);
     });
-    const std::intptr_t result =
-        run_dialog(kEquationDialog, equation_dialog_procedure, "Equation Window Procedure", g_main_services.window(), parameter);
+    const std::intptr_t result = run_dialog(kEquationDialog, equation_dialog_procedure, "Equation Window Procedure",
+                                            g_main_services.window(), parameter);
     return result == 1 ? 1 : 0;
 }
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "dialogs/coordinate_information_dialog.h"
 #include "analysis/equation_solutions.h"
+#include "dialogs/coordinate_information_dialog.h"
+#include "dialogs/main_window_services.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
-#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 std::vector<SolutionPoint> g_listed_solutions;

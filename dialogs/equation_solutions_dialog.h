@@ -18,10 +18,10 @@ inline constexpr int kEquationSolutionsDialog = 242;
 namespace SolutionsControl {
 inline constexpr int find_x_by_y = 1301;
 inline constexpr int find_y_by_x = 1302;
-inline constexpr int given_label = 1303;  // "Y=" or "X="
-inline constexpr int given = 1300;        // the given value, a number box
-inline constexpr int result_label = 1306; // "X=" or "Y="
-inline constexpr int solutions = 1312;    // drop-down list of the solutions
+inline constexpr int given_label = 1303;     // "Y=" or "X="
+inline constexpr int given = 1300;           // the given value, a number box
+inline constexpr int result_label = 1306;    // "X=" or "Y="
+inline constexpr int solutions = 1312;       // drop-down list of the solutions
 inline constexpr int precision_text = 1127;  // "Precision: 1e-%d"
 inline constexpr int precision_box = 1128;   // the up-down's read-only box
 inline constexpr int precision = 1129;       // the up-down, 1 to 15

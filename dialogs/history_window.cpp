@@ -153,7 +153,8 @@ void size_list(Window& w, int width, int height) {
 }
 
 std::vector<std::string> row_texts(const HistoryEntry& entry) {
-    if (g_state.mode != EntryKind::two_d) return {entry.formula, entry.x_begin, entry.x_end, entry.y_begin, entry.y_end};
+    if (g_state.mode != EntryKind::two_d)
+        return {entry.formula, entry.x_begin, entry.x_end, entry.y_begin, entry.y_end};
     if (!shows_ranges()) return {entry.formula};
     return {entry.formula, entry.x_begin, entry.x_end};
 }
@@ -305,8 +306,7 @@ void on_find_next(Window& w) {
         return;
     }
     const EntryHistory::List& entries = g_history.entries();
-    EntryHistory::Position from =
-        g_state.find_at == FindAt::head ? entries.cbegin() : std::next(g_state.find_entry);
+    EntryHistory::Position from = g_state.find_at == FindAt::head ? entries.cbegin() : std::next(g_state.find_entry);
     EntryHistory::Position match = find_text_match(g_history, from, g_state.mode, g_history.search_text);
     if (match == entries.cend()) {
         // The search has run off the end: only a fresh start from the head goes on.

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "dialogs/main_window_services.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/log_base.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
-#include "dialogs/main_window_services.h"
 
 namespace {
 

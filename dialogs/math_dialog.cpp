@@ -5,9 +5,11 @@
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
-#include "dialogs/dialog_progress.h"
 #include "analysis/math_analysis.h"
 #include "analysis/progress.h"
+#include "dialogs/dialog_progress.h"
+#include "dialogs/main_window_commands.h"
+#include "dialogs/main_window_services.h"
 #include "formula/entry_boxes.h"
 #include "formula/flag.h"
 #include "formula/formula_store.h"
@@ -17,8 +19,6 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "platform/thread.h"
-#include "dialogs/main_window_commands.h"
-#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 MathDialogState g_math_dialog;
@@ -31,9 +31,10 @@ constexpr int kTextLimit = 70;
 constexpr int kDialogGap = 5;  // how far beside a shown point the dialog is moved
 
 // The controls that a running worker disables (all but Cancel).
-constexpr int kInputs[] = {lower_limit, upper_limit, calculate, precisely, integral_curve, paint_area, find_values,
-                           derivative, mark_indefinite, find_extremes, both, maxima, minima, x_in_pi, y_in_pi,
-                           extremes, show};
+constexpr int kInputs[] = {lower_limit, upper_limit, calculate,  precisely,       integral_curve,
+                           paint_area,  find_values, derivative, mark_indefinite, find_extremes,
+                           both,        maxima,      minima,     x_in_pi,         y_in_pi,
+                           extremes,    show};
 
 enum class Worker { none, precise, derivative };
 

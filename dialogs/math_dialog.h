@@ -43,16 +43,16 @@ inline constexpr int kPreciseIntegralMessage = kUserMessage + 10;
 inline constexpr int kDerivativeMessage = kUserMessage + 11;
 
 // The closing results.
-inline constexpr std::intptr_t kMathIntegral = 1;          // the caller enables "Erase Integral"
-inline constexpr std::intptr_t kMathFindValues = 1070;     // the caller opens the Coordinate Information
+inline constexpr std::intptr_t kMathIntegral = 1;       // the caller enables "Erase Integral"
+inline constexpr std::intptr_t kMathFindValues = 1070;  // the caller opens the Coordinate Information
 inline constexpr std::intptr_t kMathDerivative = 0;
-inline constexpr std::intptr_t kMathNothing = -1;          // Mark Indefinite Areas, Cancel
+inline constexpr std::intptr_t kMathNothing = -1;  // Mark Indefinite Areas, Cancel
 
 // Kept from one opening to the next.
 struct MathDialogState {
     bool x_in_pi_units = false;  // the number formats of the extreme-value list
     bool y_in_pi_units = false;
-    double integral_value = 0;   // S of the last integral; 0 after a cancelled one
+    double integral_value = 0;  // S of the last integral; 0 after a cancelled one
 };
 extern MathDialogState g_math_dialog;
 

@@ -28,8 +28,8 @@ struct DialogState {
     int speed = 5;
     bool demo_running = true;
     bool static_mode = false;
-    StaticAngles angles;      // the angle sliders, degrees
-    char preset = 'n';        // 't' "Show Top", 'b' "Show Bottom", 'n' none
+    StaticAngles angles;  // the angle sliders, degrees
+    char preset = 'n';    // 't' "Show Top", 'b' "Show Bottom", 'n' none
 };
 DialogState g_state;
 
@@ -79,7 +79,8 @@ void set_mode(Window& w, bool static_mode) {
     g_state.static_mode = static_mode;
     w.set_checked(static_rotation, static_mode);
     w.set_checked(animated_rotation, !static_mode);
-    for (int id : {x_angle, y_angle, z_angle, x_label, y_label, z_label, show_top, show_bottom}) w.enable(id, static_mode);
+    for (int id : {x_angle, y_angle, z_angle, x_label, y_label, z_label, show_top, show_bottom})
+        w.enable(id, static_mode);
     for (int k = 0; k < 6; ++k) {
         w.enable(turn_x_down + k, !static_mode);
         w.enable(first_picture + k, !static_mode);
@@ -238,8 +239,8 @@ void apply_choice() {
 }  // namespace
 
 std::intptr_t run_rotation_dialog() {
-    const std::intptr_t result =
-        run_dialog(kRotationDialog, rotation_dialog_procedure, "3D Rotation Dialog Procedure", g_main_services.window());
+    const std::intptr_t result = run_dialog(kRotationDialog, rotation_dialog_procedure, "3D Rotation Dialog Procedure",
+                                            g_main_services.window());
     if (result != 1) return 0;
     apply_choice();
     return 1;

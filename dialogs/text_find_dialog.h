@@ -15,10 +15,10 @@ inline constexpr int kTextFindDialog = 115;
 
 // Controls of the dialog.
 namespace TextFind {
-inline constexpr int find_what = 1066;        // drop-down combo box with the search history
-inline constexpr int find = 1053;             // the default button
-inline constexpr int from_beginning = 1067;   // radio button "From Beginning "
-inline constexpr int from_selection = 1068;   // radio button "From Current Selection"
+inline constexpr int find_what = 1066;       // drop-down combo box with the search history
+inline constexpr int find = 1053;            // the default button
+inline constexpr int from_beginning = 1067;  // radio button "From Beginning "
+inline constexpr int from_selection = 1068;  // radio button "From Current Selection"
 }  // namespace TextFind
 
 // What the dialog ends with.

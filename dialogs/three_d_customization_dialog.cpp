@@ -114,7 +114,8 @@ void show_swatches(Window& page) {
         const QImage& image = strip.image();
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width() * image.height()));
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) pixels[static_cast<std::size_t>(y * image.width() + x)] = strip.pixel(x, y);
+            for (int x = 0; x < image.width(); ++x)
+                pixels[static_cast<std::size_t>(y * image.width() + x)] = strip.pixel(x, y);
         page.set_picture(kSwatches[k], image.width(), image.height(), pixels.data());
     }
 }
@@ -168,9 +169,7 @@ std::intptr_t colors_procedure(Window& page, const Event& e) {
                 e.surface->copy_from(bitmap, 0, 0, disc.size, disc.size, 0, 0);
             }
             return 1;
-        case EventKind::left_up:
-            on_wheel_click(page, e.x, e.y);
-            return 1;
+        case EventKind::left_up: on_wheel_click(page, e.x, e.y); return 1;
         default: return 0;
     }
 }
@@ -182,7 +181,8 @@ void show_light(Window& page) {
     const double* v = copy().light;
     const double largest = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
     const int ids[3] = {light_x, light_y, light_z};
-    for (int c = 0; c < 3; ++c) page.set_position(ids[c], largest > 0 ? static_cast<int>(std::fabs(v[c]) / largest * 10) : 0);
+    for (int c = 0; c < 3; ++c)
+        page.set_position(ids[c], largest > 0 ? static_cast<int>(std::fabs(v[c]) / largest * 10) : 0);
 }
 
 // Shine and shading exist in the Polygons mode only.
@@ -224,9 +224,7 @@ void on_light_slider(Window& page, int id, int position) {
 std::intptr_t visual_effects_procedure(Window& page, const Event& e) {
     view3d::ThreeDSettings& s = copy();
     switch (e.kind) {
-        case EventKind::init:
-            show_visual_effects(page);
-            return 1;
+        case EventKind::init: show_visual_effects(page); return 1;
         case EventKind::scroll:
             if (e.scroll == ScrollCode::end_scroll) return 0;
             switch (e.id) {
@@ -305,9 +303,7 @@ void set_z_limit(Window& page, int factor) {
 std::intptr_t other_features_procedure(Window& page, const Event& e) {
     view3d::ThreeDSettings& s = copy();
     switch (e.kind) {
-        case EventKind::init:
-            show_other_features(page);
-            return 1;
+        case EventKind::init: show_other_features(page); return 1;
         case EventKind::scroll:
             if (e.scroll == ScrollCode::end_scroll) return 0;
             if (e.id == vertical) s.vertical = e.value;

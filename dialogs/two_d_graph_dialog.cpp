@@ -6,19 +6,19 @@
 #include "analysis/curve_data.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/derivative_integral.h"
-#include "dialogs/dialog_progress.h"
-#include "dialogs/log_base_dialog.h"
 #include "analysis/progress.h"
-#include "formula/formula_store.h"
-#include "formula/entry_boxes.h"
-#include "history/entry_history.h"
+#include "dialogs/dialog_progress.h"
 #include "dialogs/history_window.h"
+#include "dialogs/log_base_dialog.h"
+#include "dialogs/main_window_commands.h"
+#include "dialogs/main_window_services.h"
+#include "formula/entry_boxes.h"
+#include "formula/formula_store.h"
+#include "history/entry_history.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
-#include "dialogs/main_window_commands.h"
-#include "dialogs/main_window_services.h"
 #include "view2d/graph_view.h"
 
 TwoDEntryState g_two_d_entry;
@@ -43,7 +43,7 @@ constexpr int kKeepInterval = 10;
 // One opening of the dialog (it is modal: one at a time).
 struct TwoDDialog {
     bool second = false;
-    bool worker_active = false;  // from the worker's start until its message has arrived
+    bool worker_active = false;                 // from the worker's start until its message has arrived
     char remembered[kMaxTypedLength + 1] = {};  // the formula box as of its last change (Use Prompts)
 };
 TwoDDialog g_dialog;
@@ -87,9 +87,7 @@ int help_topic_of(int control) {
     }
 }
 
-ValidationMode formula_mode() {
-    return g_dialog.second ? ValidationMode::second_function : ValidationMode::function;
-}
+ValidationMode formula_mode() { return g_dialog.second ? ValidationMode::second_function : ValidationMode::function; }
 
 void show_points_text(Window& w, int sample_count) {
     w.set_text(points_text, std::to_string(sample_count) + " Points");
@@ -158,7 +156,8 @@ void init_dialog(Window& w, std::intptr_t parameter) {
 void on_formula_changed(Window& w) {
     if (g_dialog.worker_active) return;  // the worker owns the formula store
     const std::string text = w.text(formula);
-    int caret = complete_prompt(g_formula, formula_mode(), g_dialog.remembered, text.c_str(), g_two_d_entry.use_prompts);
+    int caret =
+        complete_prompt(g_formula, formula_mode(), g_dialog.remembered, text.c_str(), g_two_d_entry.use_prompts);
     if (caret < 1) return;
     w.set_text(formula, g_dialog.remembered);
     w.set_caret(formula, caret);
@@ -440,6 +439,6 @@ std::intptr_t two_d_graph_dialog_procedure(Window& w, const Event& e) {
 }  // namespace
 
 std::intptr_t open_two_d_dialog(std::intptr_t parameter) {
-    return run_dialog(kTwoDGraphDialog, two_d_graph_dialog_procedure, "Two D Graph Dialog Procedure", g_main_services.window(),
-                      parameter);
+    return run_dialog(kTwoDGraphDialog, two_d_graph_dialog_procedure, "Two D Graph Dialog Procedure",
+                      g_main_services.window(), parameter);
 }

@@ -28,9 +28,9 @@ namespace TwoDControl {
 inline constexpr int x_begin = 1000;
 inline constexpr int x_end = 1002;
 inline constexpr int formula = 1003;
-inline constexpr int points_box = 1025;  // the up-down's read-only box: points / 10000
-inline constexpr int points = 1027;      // the up-down, 1 to 40
-inline constexpr int points_text = 1031; // "%d Points"
+inline constexpr int points_box = 1025;   // the up-down's read-only box: points / 10000
+inline constexpr int points = 1027;       // the up-down, 1 to 40
+inline constexpr int points_text = 1031;  // "%d Points"
 inline constexpr int progress = 1012;
 inline constexpr int stop = 1014;
 inline constexpr int use_prompts = 1049;

@@ -49,8 +49,8 @@ BoxRefusal read_region(FormulaStore& store, const std::string_view texts[4], dou
     return {};
 }
 
-BoxRefusal read_integral_limits(FormulaStore& store, const LimitBoxes& boxes, double x_begin, double x_end,
-                                double& a, double& b) {
+BoxRefusal read_integral_limits(FormulaStore& store, const LimitBoxes& boxes, double x_begin, double x_end, double& a,
+                                double& b) {
     auto inside = [&](double limit) { return limit >= x_begin && limit <= x_end; };  // false for NaN
     double value = 0;
     if (!read_number_box(store, boxes.lower_text, value)) return refused_box(store, 0, "ERROR IN X_BEG EDIT BOX:\n");

@@ -44,7 +44,7 @@ struct LimitBoxes {
     std::string_view lower_text, upper_text;
     bool lower_edited = true, upper_edited = true;
 };
-BoxRefusal read_integral_limits(FormulaStore& store, const LimitBoxes& boxes, double x_begin, double x_end,
-                                double& a, double& b);
+BoxRefusal read_integral_limits(FormulaStore& store, const LimitBoxes& boxes, double x_begin, double x_end, double& a,
+                                double& b);
 
 #endif

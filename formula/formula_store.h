@@ -29,12 +29,12 @@ inline constexpr int kSlotCapacity = 3 * kMaxTypedLength + 8;
 inline constexpr int kMessageCapacity = 112;
 
 struct FormulaSlot {
-    std::int32_t length = 0;            // text length right after bracketing; scan bound only
-    char text[kSlotCapacity] = {};      // compiled text, overwritten and restored by evaluate
-    char saved_text[kSlotCapacity] = {};  // copy taken at the start of each evaluation
+    std::int32_t length = 0;                     // text length right after bracketing; scan bound only
+    char text[kSlotCapacity] = {};               // compiled text, overwritten and restored by evaluate
+    char saved_text[kSlotCapacity] = {};         // copy taken at the start of each evaluation
     double constant_values[kSlotCapacity] = {};  // value of the `k` at each position
     double work_values[kSlotCapacity] = {};      // value of the bracket opened at each position
-    FormulaProgram program;  // the recorded reduction of `text`, run by evaluate
+    FormulaProgram program;                      // the recorded reduction of `text`, run by evaluate
 };
 
 enum class SlotId : int { first_function = 0, number = 1, second_function = 2, spare = 3, equation = 4 };
@@ -73,8 +73,8 @@ struct FormulaStore {
     std::uint8_t direction_before_turn = 0;
     double turn_left = 0, turn_right = 0, turn_candidate = 0;  // bracket of the turning search
     double border_left = 0, border_right = 0;                  // bracket of the border search
-    std::int32_t border_tolerance = 10;  // T, set by the 2D dialog before each run
-    std::int32_t keep_interval = 10;     // K, every K-th regular sample is always drawn
+    std::int32_t border_tolerance = 10;                        // T, set by the 2D dialog before each run
+    std::int32_t keep_interval = 10;                           // K, every K-th regular sample is always drawn
 
     PromptTypeOver type_over;  // the last completion's, for the box being typed in
 
@@ -138,8 +138,7 @@ inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_fa
 // with room for 100 characters. The same return asks the box to take back a character
 // typed over a completion: a letter of the completed name or its "(", typed next
 // (store.type_over), or a ")" typed before a ")" that it would leave unpaired.
-int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text,
-                    bool prompts_on);
+int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on);
 
 // The application's store and the 2D entry state kept beside it.
 extern FormulaStore g_formula;

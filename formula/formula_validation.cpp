@@ -320,8 +320,7 @@ TypeOver type_over_name(PromptTypeOver& t, char* remembered, const char* box_tex
 
 }  // namespace
 
-int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text,
-                    bool prompts_on) {
+int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on) {
     if (std::strcmp(box_text, remembered) == 0) return 0;
     int box_length = static_cast<int>(std::strlen(box_text));
     int remembered_length = static_cast<int>(std::strlen(remembered));
@@ -361,12 +360,30 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
     const char* insertion = nullptr;
     int caret = 0;
     switch (remembered[typed]) {
-        case 's': insertion = "in()"; caret = typed + 4; break;
-        case 'c': insertion = "os()"; caret = typed + 4; break;
-        case 't': insertion = "an()"; caret = typed + 4; break;
-        case 'S': insertion = "qr()"; caret = typed + 4; break;
-        case 'n': insertion = "()"; caret = typed + 2; break;
-        case 'o': insertion = "g()"; caret = typed + 3; break;
+        case 's':
+            insertion = "in()";
+            caret = typed + 4;
+            break;
+        case 'c':
+            insertion = "os()";
+            caret = typed + 4;
+            break;
+        case 't':
+            insertion = "an()";
+            caret = typed + 4;
+            break;
+        case 'S':
+            insertion = "qr()";
+            caret = typed + 4;
+            break;
+        case 'n':
+            insertion = "()";
+            caret = typed + 2;
+            break;
+        case 'o':
+            insertion = "g()";
+            caret = typed + 3;
+            break;
         default: return 0;
     }
     int insertion_length = static_cast<int>(std::strlen(insertion));

@@ -94,7 +94,6 @@ SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& dir
                          std::string* reason = nullptr);
 
 // The same for one named file (and "<file>.bak").
-SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file,
-                              std::string* reason = nullptr);
+SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file, std::string* reason = nullptr);
 
 #endif

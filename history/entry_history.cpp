@@ -13,8 +13,8 @@ EntryKind HistoryEntry::kind() const {
 }
 
 bool HistoryEntry::same_texts(const HistoryEntry& other) const {
-    return formula == other.formula && x_begin == other.x_begin && x_end == other.x_end &&
-           y_begin == other.y_begin && y_end == other.y_end;
+    return formula == other.formula && x_begin == other.x_begin && x_end == other.x_end && y_begin == other.y_begin &&
+           y_end == other.y_end;
 }
 
 bool is_storable_text(std::string_view text) {
@@ -87,8 +87,8 @@ bool EntryHistory::append_loaded_entry(std::string_view x_begin, std::string_vie
 
 AddOutcome EntryHistory::add_entry(std::string_view x_begin, std::string_view x_end, std::string_view y_begin,
                                    std::string_view y_end, std::string_view formula, char group_mark) {
-    HistoryEntry entry{std::string(x_begin), std::string(x_end), std::string(y_begin),
-                       std::string(y_end), std::string(formula), group_mark == 'n' ? 'n' : 'y'};
+    HistoryEntry entry{std::string(x_begin), std::string(x_end),   std::string(y_begin),
+                       std::string(y_end),   std::string(formula), group_mark == 'n' ? 'n' : 'y'};
     // An entry the reading refuses (a text the file cannot carry, a range that is not an
     // increasing pair of constants, a formula that does not validate) would end the next
     // reading at this entry and lose every entry written after it.
@@ -151,9 +151,7 @@ EntryHistory::Position EntryHistory::entry_at(int position) const {
     return std::next(list_.cbegin(), position);
 }
 
-int EntryHistory::position_of(Position entry) const {
-    return static_cast<int>(std::distance(list_.cbegin(), entry));
-}
+int EntryHistory::position_of(Position entry) const { return static_cast<int>(std::distance(list_.cbegin(), entry)); }
 
 int EntryHistory::visible_row_to_position(int row, EntryKind mode) const {
     if (row < 0) return -1;

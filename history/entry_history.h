@@ -24,11 +24,11 @@ inline constexpr int kSearchHistorySlots = 20;
 enum class EntryKind { two_d, equation, three_d };
 
 struct HistoryEntry {
-    std::string x_begin;  // "From" of a 2D entry
-    std::string x_end;    // "To" of a 2D entry
-    std::string y_begin;  // "$" for a 2D entry
-    std::string y_end;    // "$" for a 2D entry
-    std::string formula;  // as typed, spaces removed
+    std::string x_begin;    // "From" of a 2D entry
+    std::string x_end;      // "To" of a 2D entry
+    std::string y_begin;    // "$" for a 2D entry
+    std::string y_end;      // "$" for a 2D entry
+    std::string formula;    // as typed, spaces removed
     char group_mark = 'y';  // 'y' or 'n': the group of the file the entry is written in
 
     // y begin "$" makes a 2D entry (whatever its mark); otherwise mark 'y' a 3D function

@@ -154,11 +154,10 @@ bool BmpWriter::close() {
     if (file_ == nullptr) return !failed_;
     if (layout_.bits == 8 && !failed_) {
         std::uint8_t table[kBmpPaletteBytes];
-        if (fixed_)
-            ColourTable::fixed_bytes(table);
-        else
-            ColourTable::exact_bytes(table_, table);
-        if (std::fseek(file_, kBmpHeaderBytes, SEEK_SET) != 0 || std::fwrite(table, 1, sizeof table, file_) != sizeof table)
+        if (fixed_) ColourTable::fixed_bytes(table);
+        else ColourTable::exact_bytes(table_, table);
+        if (std::fseek(file_, kBmpHeaderBytes, SEEK_SET) != 0 ||
+            std::fwrite(table, 1, sizeof table, file_) != sizeof table)
             failed_ = true;
     }
     if (std::fflush(file_) != 0) failed_ = true;

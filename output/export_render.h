@@ -57,7 +57,7 @@ struct ExportJob {
     PictureSize size;
     std::string path;  // where the file goes (the chosen name)
     PictureType type = PictureType::bmp;
-    std::unique_ptr<Surface> screen_copy;     // Current Screen As Is: the screen's pixels
+    std::unique_ptr<Surface> screen_copy;       // Current Screen As Is: the screen's pixels
     std::unique_ptr<ExportSurface> surface_3d;  // the 3D graph, drawn again
 };
 

@@ -74,7 +74,8 @@ BoxResult present_box(const MessageBoxRequest& request) {
     // The close box of a Yes/No box counts as No, of others as Cancel or OK.
     if (box.clickedButton() == nullptr) {
         if (request.buttons == BoxButtons::yes_no) return BoxResult::no;
-        if (request.buttons == BoxButtons::ok_cancel || request.buttons == BoxButtons::yes_no_cancel) return BoxResult::cancel;
+        if (request.buttons == BoxButtons::ok_cancel || request.buttons == BoxButtons::yes_no_cancel)
+            return BoxResult::cancel;
     }
     return BoxResult::ok;
 }
@@ -120,7 +121,8 @@ void quit_message_loop(int exit_code) {
         g_exit_code = exit_code;
         return;
     }
-    QMetaObject::invokeMethod(qApp, [exit_code] { QCoreApplication::exit(exit_code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [exit_code] { QCoreApplication::exit(exit_code); }, Qt::QueuedConnection);
 }
 
 void process_events(int milliseconds) {

@@ -6,10 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -96,8 +96,9 @@ private:
         QTreeWidgetItem* item = view->itemAt(mouse->position().toPoint());
         int row = item ? view->indexOfTopLevelItem(item) : -1;
         if (mouse->button() == Qt::LeftButton) {
-            host_->deliver_notify(id_, event->type() == QEvent::MouseButtonDblClick ? Notification::list_double_clicked
-                                                                                      : Notification::list_clicked,
+            host_->deliver_notify(id_,
+                                  event->type() == QEvent::MouseButtonDblClick ? Notification::list_double_clicked
+                                                                               : Notification::list_clicked,
                                   row);
         } else if (mouse->button() == Qt::RightButton && event->type() == QEvent::MouseButtonRelease) {
             QPoint screen = mouse->globalPosition().toPoint();
@@ -145,8 +146,10 @@ private:
                 e.buttons = buttons_held(mouse->buttons(), mouse->modifiers());
                 bool left = mouse->button() == Qt::LeftButton;
                 if (event->type() == QEvent::MouseMove) e.kind = EventKind::mouse_move;
-                else if (event->type() == QEvent::MouseButtonPress) e.kind = left ? EventKind::left_down : EventKind::right_down;
-                else if (event->type() == QEvent::MouseButtonRelease) e.kind = left ? EventKind::left_up : EventKind::right_up;
+                else if (event->type() == QEvent::MouseButtonPress)
+                    e.kind = left ? EventKind::left_down : EventKind::right_down;
+                else if (event->type() == QEvent::MouseButtonRelease)
+                    e.kind = left ? EventKind::left_up : EventKind::right_up;
                 else e.kind = EventKind::left_double_click;
                 host_->deliver(e);
                 return true;
@@ -170,7 +173,8 @@ ControlKind kind_of_widget(QWidget* widget) {
     if (qobject_cast<QTreeWidget*>(widget)) return ControlKind::list_view;
     if (qobject_cast<QSpinBox*>(widget)) return ControlKind::up_down;
     if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
-        return bar->orientation() == Qt::Vertical ? ControlKind::vertical_scroll_bar : ControlKind::horizontal_scroll_bar;
+        return bar->orientation() == Qt::Vertical ? ControlKind::vertical_scroll_bar
+                                                  : ControlKind::horizontal_scroll_bar;
     }
     if (qobject_cast<QAbstractSlider*>(widget)) return ControlKind::slider;
     if (qobject_cast<QProgressBar*>(widget)) return ControlKind::progress_bar;
@@ -261,8 +265,9 @@ void Window::Host::add_control(int id, QWidget* widget, ControlKind control_kind
             break;
         case ControlKind::combo_box:
             if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-                QObject::connect(combo, &QComboBox::activated, combo,
-                                 [host, id](int index) { host->deliver_command(id, Notification::selection_changed, index); });
+                QObject::connect(combo, &QComboBox::activated, combo, [host, id](int index) {
+                    host->deliver_command(id, Notification::selection_changed, index);
+                });
                 if (combo->isEditable()) {
                     QObject::connect(combo, &QComboBox::editTextChanged, combo,
                                      [host, id] { host->deliver_command(id, Notification::text_changed); });
@@ -352,8 +357,7 @@ void Window::Host::add_control(int id, QWidget* widget, ControlKind control_kind
             widget->installEventFilter(new ControlFilter(this, id, widget));
             break;
         case ControlKind::static_text:
-        case ControlKind::group_box:
-            break;
+        case ControlKind::group_box: break;
     }
 }
 

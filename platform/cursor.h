@@ -6,8 +6,8 @@
 
 enum class CursorShape {
     arrow,
-    hand,      // the program's own hand (cursor resource 188), while the graph is dragged
-    move,      // the four-way arrow
+    hand,  // the program's own hand (cursor resource 188), while the graph is dragged
+    move,  // the four-way arrow
     wait,
 };
 

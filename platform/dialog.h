@@ -25,14 +25,14 @@
 
 // Runs the dialog modally, owned by `owner` (nullptr: no owner), and returns the result
 // given to end_dialog. Returns -1 when the template does not exist.
-std::intptr_t run_dialog(int template_number, Procedure procedure, const char* procedure_name,
-                         Window* owner = nullptr, std::intptr_t parameter = 0);
+std::intptr_t run_dialog(int template_number, Procedure procedure, const char* procedure_name, Window* owner = nullptr,
+                         std::intptr_t parameter = 0);
 
 // Creates and shows a modeless dialog and returns it (nullptr when the template does not
 // exist). With `host_control`, the number of a tab control of `owner`, the dialog becomes
 // the page of that control's current tab, without a frame of its own.
-Window* create_dialog(int template_number, Procedure procedure, const char* procedure_name,
-                      Window* owner = nullptr, std::intptr_t parameter = 0, int host_control = 0);
+Window* create_dialog(int template_number, Procedure procedure, const char* procedure_name, Window* owner = nullptr,
+                      std::intptr_t parameter = 0, int host_control = 0);
 
 bool dialog_template_exists(int template_number);
 

@@ -81,8 +81,12 @@ protected:
         host->deliver(menu);
     }
 
-    void mousePressEvent(QMouseEvent* event) override { mouse(event, event->button() == Qt::LeftButton ? EventKind::left_down : EventKind::right_down); }
-    void mouseReleaseEvent(QMouseEvent* event) override { mouse(event, event->button() == Qt::LeftButton ? EventKind::left_up : EventKind::right_up); }
+    void mousePressEvent(QMouseEvent* event) override {
+        mouse(event, event->button() == Qt::LeftButton ? EventKind::left_down : EventKind::right_down);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        mouse(event, event->button() == Qt::LeftButton ? EventKind::left_up : EventKind::right_up);
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override { mouse(event, EventKind::left_double_click); }
     void mouseMoveEvent(QMouseEvent* event) override { mouse(event, EventKind::mouse_move); }
 
@@ -106,7 +110,8 @@ private:
         if (!host) return;
         Event e;
         e.kind = kind;
-        QPoint at = host->client ? host->client->mapFrom(this, event->position().toPoint()) : event->position().toPoint();
+        QPoint at =
+            host->client ? host->client->mapFrom(this, event->position().toPoint()) : event->position().toPoint();
         e.x = at.x();
         e.y = at.y();
         e.id = host->window.control_at(e.x, e.y);

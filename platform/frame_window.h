@@ -32,8 +32,8 @@ struct FrameWindowSpec {
     int icon = 0;          // bitmap resource of the window's icon, 0: the application's
     std::intptr_t parameter = 0;
     Window* owner = nullptr;
-    int x = -1, y = -1;           // -1: the default position
-    int width = 0, height = 0;    // 0: the default size
+    int x = -1, y = -1;         // -1: the default position
+    int width = 0, height = 0;  // 0: the default size
 };
 
 // Creates the window hidden (show it with show_window or show_maximized); the init event

@@ -22,7 +22,7 @@ struct MessageBoxRequest {
     std::string caption;  // empty: the platform's default caption ("Error" for the error icon)
     BoxIcon icon = BoxIcon::none;
     BoxButtons buttons = BoxButtons::ok;
-    int help_topic = 0;   // the topic the Help button opens (ok_help)
+    int help_topic = 0;     // the topic the Help button opens (ok_help)
     void* owner = nullptr;  // the window the box belongs to, if any
 };
 

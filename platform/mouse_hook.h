@@ -14,11 +14,11 @@
 
 struct MouseHookEvent {
     EventKind kind = EventKind::mouse_move;  // mouse_move, left_down, left_up, right_down, right_up, wheel
-    WindowHandle window;   // the program's window under the pointer, 0 when none
-    int control = 0;       // that window's control under the pointer, 0 for none
+    WindowHandle window;                     // the program's window under the pointer, 0 when none
+    int control = 0;                         // that window's control under the pointer, 0 for none
     int screen_x = 0, screen_y = 0;
-    int x = 0, y = 0;      // in the window's client coordinates
-    int buttons = 0;       // Buttons flags held
+    int x = 0, y = 0;  // in the window's client coordinates
+    int buttons = 0;   // Buttons flags held
     int wheel_delta = 0;
     std::int64_t time_ms = 0;  // the event's time stamp
 };

@@ -31,10 +31,12 @@ public:
             case QEvent::MouseMove: kind = EventKind::mouse_move; break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
-                kind = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? EventKind::right_down : EventKind::left_down;
+                kind = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? EventKind::right_down
+                                                                                     : EventKind::left_down;
                 break;
             case QEvent::MouseButtonRelease:
-                kind = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? EventKind::right_up : EventKind::left_up;
+                kind = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? EventKind::right_up
+                                                                                     : EventKind::left_up;
                 break;
             case QEvent::Wheel: kind = EventKind::wheel; break;
             default: return false;

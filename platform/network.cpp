@@ -44,7 +44,9 @@ bool ipv6_default_route() {
     while (std::getline(routes, line)) {
         std::istringstream fields(line);
         std::string destination, prefix, source, source_prefix, hop, metric, uses, refs, flags, iface;
-        if (!(fields >> destination >> prefix >> source >> source_prefix >> hop >> metric >> uses >> refs >> flags >> iface)) continue;
+        if (!(fields >> destination >> prefix >> source >> source_prefix >> hop >> metric >> uses >> refs >> flags >>
+              iface))
+            continue;
         if (iface == "lo" || prefix != "00" || destination != std::string(32, '0')) continue;
         unsigned long bits = hex_value(flags);
         if ((bits & 1u) && !(bits & 0x200u)) return true;

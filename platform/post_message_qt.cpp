@@ -96,7 +96,9 @@ std::intptr_t send_message(WindowHandle window, int number, std::intptr_t wparam
     return target->host()->deliver(user);
 }
 
-void post_progress(WindowHandle window, int control, int position) { post(PostedKind::progress, window, control, position, 0); }
+void post_progress(WindowHandle window, int control, int position) {
+    post(PostedKind::progress, window, control, position, 0);
+}
 
 void post_show_control(WindowHandle window, int control, bool visible) {
     post(PostedKind::show_control, window, control, visible ? 1 : 0, 0);

@@ -36,7 +36,9 @@ std::string resolve_own_file() {
 // Taken before main, while /proc/self/exe still names the file the program came from.
 const std::string g_own_file = resolve_own_file();
 
-bool executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0 && QFileInfo(QString::fromStdString(path)).isFile(); }
+bool executable(const std::string& path) {
+    return !path.empty() && access(path.c_str(), X_OK) == 0 && QFileInfo(QString::fromStdString(path)).isFile();
+}
 
 }  // namespace
 
@@ -101,8 +103,7 @@ StartResult start_program_watched(const std::string& program, const std::vector<
             _exit(127);
         }
         if (child > 0) {
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
             status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         signal(SIGPIPE, SIG_IGN);

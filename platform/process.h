@@ -41,7 +41,8 @@ std::string current_directory();
 
 // Tests: the starter takes every start_program instead of the system; an empty function
 // removes it.
-using ProgramStarter = std::function<StartResult(const std::string& program, const std::vector<std::string>& arguments)>;
+using ProgramStarter =
+    std::function<StartResult(const std::string& program, const std::vector<std::string>& arguments)>;
 void set_program_starter(ProgramStarter starter);
 
 #endif

@@ -10,10 +10,10 @@
 
 struct SaveFileRequest {
     Window* owner = nullptr;
-    std::string title;           // "" for the desktop's own
-    std::string initial_name;    // a name or a path, e.g. "Graph.bmp"
-    std::string filter;          // e.g. "Bitmap Files (*.bmp)"; several separated by ";;"
-    std::string default_suffix;  // added to a name typed without one, e.g. "bmp"
+    std::string title;             // "" for the desktop's own
+    std::string initial_name;      // a name or a path, e.g. "Graph.bmp"
+    std::string filter;            // e.g. "Bitmap Files (*.bmp)"; several separated by ";;"
+    std::string default_suffix;    // added to a name typed without one, e.g. "bmp"
     int* chosen_filter = nullptr;  // when given, receives the position of the filter chosen
 };
 

@@ -200,10 +200,8 @@ void Surface::apply_pen() {
 
 void Surface::apply_brush() {
     if (brush_applied_) return;
-    if (brush_.hollow)
-        painter_.setBrush(Qt::NoBrush);
-    else
-        painter_.setBrush(to_qcolor(brush_.colour));
+    if (brush_.hollow) painter_.setBrush(Qt::NoBrush);
+    else painter_.setBrush(to_qcolor(brush_.colour));
     brush_applied_ = true;
 }
 
@@ -256,9 +254,7 @@ void Surface::line_to(int x, int y) {
     current_y_ = y;
 }
 
-bool Surface::rasters_lines() const {
-    return pixels_ != nullptr && pen_.width <= 1 && pen_.style != PenStyle::none;
-}
+bool Surface::rasters_lines() const { return pixels_ != nullptr && pen_.width <= 1 && pen_.style != PenStyle::none; }
 
 Surface::PixelTarget Surface::pixel_target() {
     PixelTarget t{reinterpret_cast<QRgb*>(pixels_->bits()),
@@ -323,8 +319,8 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx - dy;
     int x = x1, y = y1;
-    const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top &&
-                        y1 < t.bottom && y2 >= t.top && y2 < t.bottom;
+    const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top && y1 < t.bottom &&
+                        y2 >= t.top && y2 < t.bottom;
     if (inside && pen_.style == PenStyle::solid) {
         // Every pixel lies within the ends' box: no test per pixel, and the steps chosen
         // without branches (the line takes one step along its longer axis per pixel).
@@ -564,7 +560,8 @@ void Surface::erase_drawn_area(Colour colour) {
     if (painter_.isActive() && !drawn_.empty()) {
         painter_.save();
         painter_.setClipping(false);
-        painter_.fillRect(QRect(drawn_.left + origin_x_, drawn_.top + origin_y_, drawn_.right - drawn_.left, drawn_.bottom - drawn_.top),
+        painter_.fillRect(QRect(drawn_.left + origin_x_, drawn_.top + origin_y_, drawn_.right - drawn_.left,
+                                drawn_.bottom - drawn_.top),
                           to_qcolor(colour));
         painter_.restore();
     }
@@ -614,10 +611,8 @@ void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int
     QRect area(sx, sy, w, h);
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    if (source.pixels_ == pixels_)
-        painter_.drawImage(QPoint(dx, dy), pixels_->copy(area));
-    else
-        painter_.drawImage(QPoint(dx, dy), *source.pixels_, area);
+    if (source.pixels_ == pixels_) painter_.drawImage(QPoint(dx, dy), pixels_->copy(area));
+    else painter_.drawImage(QPoint(dx, dy), *source.pixels_, area);
     painter_.restore();
 }
 
@@ -680,8 +675,8 @@ std::uint8_t Surface::palette_index(Colour colour) {
     const int r = red_of(colour), g = green_of(colour), b = blue_of(colour);
     // Nearest cube entry: each channel rounds to its nearest level independently.
     const int r6 = (r + 25) / 51, g6 = (g + 25) / 51, b6 = (b + 25) / 51;
-    const int cube_distance = (r - 51 * r6) * (r - 51 * r6) + (g - 51 * g6) * (g - 51 * g6) +
-                              (b - 51 * b6) * (b - 51 * b6);
+    const int cube_distance =
+        (r - 51 * r6) * (r - 51 * r6) + (g - 51 * g6) * (g - 51 * g6) + (b - 51 * b6) * (b - 51 * b6);
     // Nearest grey: the level nearest to the mean.
     const double mean = (r + g + b) / 3.0;
     int k = static_cast<int>(std::lround(mean * (kGreyCount + 1) / 255.0));

@@ -233,8 +233,8 @@ private:
     void note_drawn_points(const SurfacePoint* points, int count, int reach);
     void raster_fill(int left, int top, int right, int bottom, Colour colour);
 
-    QImage image_;             // the own bitmap, if any
-    QImage* pixels_ = nullptr;  // the image drawn into: image_, or a device that is an image
+    QImage image_;                            // the own bitmap, if any
+    QImage* pixels_ = nullptr;                // the image drawn into: image_, or a device that is an image
     int pixel_width_ = 0, pixel_height_ = 0;  // its size, while there is one
     QPainter painter_;
     SurfacePen pen_;

@@ -82,7 +82,8 @@ bool create_toolbar(Window& window, int table, int icon_size) {
             if (action->isCheckable()) action->setChecked(target->toolbar_checks[command]);
             target->deliver_command(command, Notification::clicked);
         });
-        if (QWidget* widget = bar->widgetForAction(action)) widget->installEventFilter(new TooltipFilter(host, command, widget));
+        if (QWidget* widget = bar->widgetForAction(action))
+            widget->installEventFilter(new TooltipFilter(host, command, widget));
         host->toolbar_actions[command] = action;
         host->toolbar_entries.push_back(command);
     }

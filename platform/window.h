@@ -288,7 +288,7 @@ public:
     void show(int id, bool visible);
     bool visible(int id) const;
     void focus(int id);
-    int focused_control() const;  // 0 when the focus is elsewhere
+    int focused_control() const;      // 0 when the focus is elsewhere
     Rect control_rect(int id) const;  // in client coordinates
     void move_control(int id, const Rect& area);
     void repaint_control(int id);

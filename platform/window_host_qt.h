@@ -48,8 +48,8 @@ struct Window::Host {
     bool dialog = false;
     bool modal = false;
     bool destroying = false;
-    bool ended = false;          // end_dialog was called on a modal dialog
-    std::intptr_t result = 0;    // of a modal dialog
+    bool ended = false;        // end_dialog was called on a modal dialog
+    std::intptr_t result = 0;  // of a modal dialog
 
     QPointer<QWidget> top;     // the top-level widget (or the embedded page of a tab)
     QPointer<QWidget> client;  // where controls live and client coordinates start
@@ -69,9 +69,9 @@ struct Window::Host {
 
     // Menu bar and accelerators of a frame window.
     QMenuBar* menu_bar = nullptr;
-    std::vector<QMenu*> top_menus;           // by position; nullptr for a top-level command
-    std::vector<QAction*> top_actions;       // by position
-    std::map<int, QAction*> menu_items;      // by command
+    std::vector<QMenu*> top_menus;                // by position; nullptr for a top-level command
+    std::vector<QAction*> top_actions;            // by position
+    std::map<int, QAction*> menu_items;           // by command
     std::map<int, std::string> accelerator_keys;  // command -> key text (tests)
     std::vector<QShortcut*> shortcuts;
 

@@ -96,7 +96,6 @@ void register_host(Window::Host* host) {
     registry()[host->handle.value] = host;
 }
 
-
 int buttons_held(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
     int buttons = 0;
     if (held & Qt::LeftButton) buttons |= Buttons::left;
@@ -368,7 +367,8 @@ void Window::move_window(int x, int y, int width, int height) {
 void Window::set_frame_buttons(bool minimize, bool maximize, bool close) {
     QWidget* top = host_->top;
     if (!top || !top->isWindow()) return;
-    Qt::WindowFlags flags = top->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    Qt::WindowFlags flags =
+        top->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     flags.setFlag(Qt::WindowMinimizeButtonHint, minimize);
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximize);
     flags.setFlag(Qt::WindowCloseButtonHint, close);
@@ -885,7 +885,8 @@ int Window::add_row(int id, const std::vector<std::string>& texts) {
     if (!view) return -1;
     Quiet quiet(host_);
     auto* item = new QTreeWidgetItem;
-    for (std::size_t column = 0; column < texts.size(); ++column) item->setText(static_cast<int>(column), to_qt(texts[column]));
+    for (std::size_t column = 0; column < texts.size(); ++column)
+        item->setText(static_cast<int>(column), to_qt(texts[column]));
     view->addTopLevelItem(item);
     return view->topLevelItemCount() - 1;
 }
@@ -982,7 +983,8 @@ void Window::click_row(int id, int row, bool double_click) {
         if (item) item->setSelected(true);
     }
     host_->deliver_notify(id, Notification::list_selection_changed, item ? row : -1);
-    host_->deliver_notify(id, double_click ? Notification::list_double_clicked : Notification::list_clicked, item ? row : -1);
+    host_->deliver_notify(id, double_click ? Notification::list_double_clicked : Notification::list_clicked,
+                          item ? row : -1);
 }
 
 // ---- tab controls ----

@@ -27,8 +27,8 @@
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/settings.h"
-#include "shell/title_page.h"
 #include "shell/three_d_window.h"
+#include "shell/title_page.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
@@ -69,9 +69,7 @@ void leave_title_page() {
     window().invalidate(true);
 }
 
-void run_two_d_entry() {
-    after_entry_dialog(open_two_d_dialog(0));
-}
+void run_two_d_entry() { after_entry_dialog(open_two_d_dialog(0)); }
 
 void run_equation_entry(std::intptr_t parameter) { after_entry_dialog(open_equation_dialog(parameter)); }
 
@@ -159,7 +157,8 @@ AboutText about_text() {
 void zoom(int command) {
     if (current_mode() == Mode::two_d || current_mode() == Mode::equation) {
         graph_zoom_command(command);
-    } else if (current_mode() == Mode::three_d && (command == Command::zoom_in_both || command == Command::zoom_out_both)) {
+    } else if (current_mode() == Mode::three_d &&
+               (command == Command::zoom_in_both || command == Command::zoom_out_both)) {
         three_d_zoom(command);
     }
 }
@@ -231,7 +230,8 @@ void switch_functions() {
     set_integral_shown(0);
     view.fit_y_range(0);
     view.indefinite_marked = 0;
-    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite}) menu_enable(window(), c, false);
+    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite})
+        menu_enable(window(), c, false);
     state_zoom();
     invalidate();
 }
@@ -304,9 +304,7 @@ void on_command(int command) {
         case Command::move_forward:
         case Command::rotate_right:
         case Command::rotate_left:
-        case Command::rotation_dialog:
-            three_d_command(command);
-            return;
+        case Command::rotation_dialog: three_d_command(command); return;
         case Command::drawing_process:
             if (current_mode() == Mode::three_d) three_d_command(command);
             return;

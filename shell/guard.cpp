@@ -1,12 +1,13 @@
 #include "shell/guard.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <pthread.h>
-#include <unistd.h>
 #include <utility>
 
 #include "platform/message_box.h"

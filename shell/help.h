@@ -25,7 +25,7 @@ void start_calculator();
 // The calculators looked for, in this order.
 inline constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "xcalc"};
 // The openers tried for the web page, in this order: the desktop's usual opener first.
-inline constexpr const char* kBrowserOpeners[] = {"xdg-open", "gio", "sensible-browser", "x-www-browser", "firefox",
-                                                  "chromium"};
+inline constexpr const char* kBrowserOpeners[] = {"xdg-open",      "gio",     "sensible-browser",
+                                                  "x-www-browser", "firefox", "chromium"};
 
 #endif

@@ -16,8 +16,8 @@
 #include "shell/help.h"
 #include "shell/mode_states.h"
 #include "shell/rotation_window.h"
-#include "shell/title_page.h"
 #include "shell/three_d_window.h"
+#include "shell/title_page.h"
 #include "view2d/graph_view.h"
 #include "view2d/selection.h"
 #include "view2d/zoom_scroll.h"
@@ -79,7 +79,9 @@ void install_view_host() {
     host.setup_three_d = setup_three_d_view;
     host.selection_made = state_selection_made;
     host.zoom_changed = state_zoom;
-    host.undo_stretch_available = [] { on_main_window([](Window& w) { menu_enable(w, Command::undo_stretch, true); }); };
+    host.undo_stretch_available = [] {
+        on_main_window([](Window& w) { menu_enable(w, Command::undo_stretch, true); });
+    };
     host.set_hand_cursor = [](bool hand) { set_cursor(hand ? CursorShape::hand : CursorShape::arrow); };
     host.draw_on_window = [](const std::function<void(Surface&)>& draw) {
         on_main_window([&](Window& w) { w.draw_now(draw); });

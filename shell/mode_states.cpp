@@ -5,8 +5,8 @@
 #include "platform/menu.h"
 #include "platform/toolbar.h"
 #include "shell/commands.h"
-#include "shell/three_d_window.h"
 #include "shell/main_window.h"
+#include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
 #include "view2d/zoom_scroll.h"
 #include "view3d/three_d_graph.h"
@@ -23,7 +23,7 @@ constexpr int kMathEntry = 4;
 constexpr int kCustomizationEntry = 5;
 constexpr int kRotationEntry = 6;
 constexpr int kHelpEntry = 7;
-constexpr int kZoomInPopup = 0;   // inside the Zoom entry
+constexpr int kZoomInPopup = 0;  // inside the Zoom entry
 constexpr int kZoomOutPopup = 1;
 
 Window* main_window() { return g_main.window; }
@@ -53,13 +53,13 @@ void apply_entries(bool file, bool selection, bool zoom, bool graph_entries, boo
 
 // The toolbar buttons of a mode, in the order of the toolbar table's rows.
 struct ToolbarStates {
-    bool modes;        // 40009, 40086, 40091, 40111
-    bool second;       // 40051
-    bool output;       // 40030, 40018, 40063, 40064, 40010, 40140
-    bool math;         // 40012
-    bool zoom_in;      // 40005
-    bool zoom_out;     // 40008
-    bool rotation;     // 40101, 40102, 40130
+    bool modes;     // 40009, 40086, 40091, 40111
+    bool second;    // 40051
+    bool output;    // 40030, 40018, 40063, 40064, 40010, 40140
+    bool math;      // 40012
+    bool zoom_in;   // 40005
+    bool zoom_out;  // 40008
+    bool rotation;  // 40101, 40102, 40130
 };
 
 void apply_toolbar(const ToolbarStates& s) {
@@ -76,7 +76,8 @@ void apply_toolbar(const ToolbarStates& s) {
     toolbar_enable(*w, Command::math_dialog, s.math);
     toolbar_enable(*w, Command::zoom_in_both, s.zoom_in);
     toolbar_enable(*w, Command::zoom_out_both, s.zoom_out);
-    for (int c : {Command::rotate_right, Command::rotate_left, Command::drawing_process}) toolbar_enable(*w, c, s.rotation);
+    for (int c : {Command::rotate_right, Command::rotate_left, Command::drawing_process})
+        toolbar_enable(*w, c, s.rotation);
 }
 
 // The graph modes start with Move Screen and without a selection.
@@ -150,7 +151,8 @@ void state_2d() {
     apply_item(Command::print, Item::enabled);
     apply_item(Command::return_to_title, Item::enabled);
     apply_item(Command::math_dialog, Item::enabled);
-    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite}) apply_item(c, Item::grayed);
+    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite})
+        apply_item(c, Item::grayed);
     apply_item(Command::two_d_customization, Item::enabled);
     apply_item(Command::grid_properties, Item::enabled);
     apply_item(Command::three_d_customization, Item::grayed);
@@ -173,7 +175,8 @@ void state_equation() {
     apply_item(Command::print, Item::enabled);
     apply_item(Command::return_to_title, Item::enabled);
     apply_item(Command::math_dialog, Item::enabled);
-    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite}) apply_item(c, Item::grayed);
+    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite})
+        apply_item(c, Item::grayed);
     apply_item(Command::grid_properties, Item::enabled);
     apply_item(Command::three_d_customization, Item::grayed);
     apply_item(Command::drawing_process, Item::grayed);
@@ -197,7 +200,8 @@ void state_3d_items() {
     apply_item(Command::return_to_title, Item::enabled);
     apply_item(Command::exit, Item::enabled);
     apply_item(Command::math_dialog, Item::grayed);
-    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite}) apply_item(c, Item::grayed);
+    for (int c : {Command::erase_integral, Command::erase_derivative, Command::unmark_indefinite})
+        apply_item(c, Item::grayed);
     apply_item(Command::two_d_customization, Item::grayed);
     apply_item(Command::grid_properties, Item::enabled);
     apply_item(Command::three_d_customization, Item::enabled);

@@ -60,7 +60,8 @@ void show_controls(RotationControls controls) {
     state_3d();
     switch (controls) {
         case RotationControls::stopped:
-            show_buttons({Command::resume_rotation, Command::return_rotation, Command::move_back, Command::move_forward});
+            show_buttons(
+                {Command::resume_rotation, Command::return_rotation, Command::move_back, Command::move_forward});
             break;
         case RotationControls::still: show_buttons({Command::return_rotation}); break;
         default: show_buttons({}); break;
@@ -91,7 +92,8 @@ void install_rotation_host() {
     host.controls = show_controls;
     host.repaint_graph_area = repaint_graph_area;
     host.repaint_area = [](const SurfaceRect& area) {
-        if (g_main.window) g_main.window->repaint_now({area.left, area.top, area.right - area.left, area.bottom - area.top});
+        if (g_main.window)
+            g_main.window->repaint_now({area.left, area.top, area.right - area.left, area.bottom - area.top});
     };
     host.repaint_window = [] {
         if (g_main.window) g_main.window->invalidate();

@@ -7,8 +7,8 @@
 #include "platform/toolbar.h"
 #include "shell/commands.h"
 #include "shell/help.h"
-#include "shell/three_d_window.h"
 #include "shell/main_window.h"
+#include "shell/three_d_window.h"
 #include "view2d/graph_view.h"
 #include "view3d/rotation.h"
 
@@ -20,8 +20,12 @@ namespace {
 constexpr int kPlotLeft = 40, kPlotRight = 744, kPlotTop = 112, kPlotBottom = 462;
 constexpr double kXFrom = -18, kXTo = 18, kYFrom = -40, kYTo = 90;
 
-int picture_x(double x) { return kPlotLeft + static_cast<int>(std::lround((x - kXFrom) / (kXTo - kXFrom) * (kPlotRight - kPlotLeft))); }
-int picture_y(double y) { return kPlotBottom - static_cast<int>(std::lround((y - kYFrom) / (kYTo - kYFrom) * (kPlotBottom - kPlotTop))); }
+int picture_x(double x) {
+    return kPlotLeft + static_cast<int>(std::lround((x - kXFrom) / (kXTo - kXFrom) * (kPlotRight - kPlotLeft)));
+}
+int picture_y(double y) {
+    return kPlotBottom - static_cast<int>(std::lround((y - kYFrom) / (kYTo - kYFrom) * (kPlotBottom - kPlotTop)));
+}
 
 double sinc80(double x) { return x == 0 ? 80 : std::sin(x) / x * 80; }
 double sinc80_derivative(double x) { return x == 0 ? 0 : (std::cos(x) / x - std::sin(x) / (x * x)) * 80; }
@@ -60,12 +64,9 @@ constexpr ButtonSpec kTitleButtons[] = {
 };
 
 constexpr ButtonSpec kThreeDButtons[] = {
-    {Command::stop_rotation, "STOP", 178, 111, 40},
-    {Command::resume_rotation, "RESUME", 176, 111, 40},
-    {Command::return_rotation, "RETURN", 177, 111, 40},
-    {Command::shading, "SHADING", 180, 111, 40},
-    {Command::move_back, "MOVE BACK", 210, 40, 40},
-    {Command::move_forward, "MOVE FORWARD", 211, 40, 40},
+    {Command::stop_rotation, "STOP", 178, 111, 40},     {Command::resume_rotation, "RESUME", 176, 111, 40},
+    {Command::return_rotation, "RETURN", 177, 111, 40}, {Command::shading, "SHADING", 180, 111, 40},
+    {Command::move_back, "MOVE BACK", 210, 40, 40},     {Command::move_forward, "MOVE FORWARD", 211, 40, 40},
 };
 
 const char* button_tooltip_text(int control) {
@@ -155,7 +156,8 @@ std::string title_tooltip_for_colour(Colour colour) {
 
 void create_title_buttons() {
     Window& w = *g_main.window;
-    for (const ButtonSpec& b : kTitleButtons) w.create_control(ControlKind::picture_button, b.command, b.caption, {0, 0, b.width, b.height}, b.bitmap);
+    for (const ButtonSpec& b : kTitleButtons)
+        w.create_control(ControlKind::picture_button, b.command, b.caption, {0, 0, b.width, b.height}, b.bitmap);
     for (const ButtonSpec& b : kThreeDButtons) {
         w.create_control(ControlKind::picture_button, b.command, b.caption, {0, 0, b.width, b.height}, b.bitmap);
         w.show(b.command, false);

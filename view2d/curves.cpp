@@ -75,10 +75,8 @@ int clip_against(const PlotPoint* in, int count, PlotPoint* out, bool vertical_l
         if (current_in != previous_in) {
             const double t = (edge - coordinate(previous)) / (coordinate(current) - coordinate(previous));
             if (n == kAreaCapacity) break;
-            if (vertical_line)
-                out[n++] = {edge, previous.y + t * (current.y - previous.y)};
-            else
-                out[n++] = {previous.x + t * (current.x - previous.x), edge};
+            if (vertical_line) out[n++] = {edge, previous.y + t * (current.y - previous.y)};
+            else out[n++] = {previous.x + t * (current.x - previous.x), edge};
         }
         if (current_in) {
             if (n == kAreaCapacity) break;
@@ -110,7 +108,8 @@ void GraphView::draw_picture_2d(int equation_point_size) {
 
     surface.select_pen(solid_pen(kPlotColour));
     surface.select_brush(solid_brush(kPlotColour));
-    surface.rectangle(pixel_int(origin_x), pixel_int(origin_y * y_scale), pixel_int(origin_x + client_width - 2 * margin_x),
+    surface.rectangle(pixel_int(origin_x), pixel_int(origin_y * y_scale),
+                      pixel_int(origin_x + client_width - 2 * margin_x),
                       pixel_int((origin_y + client_height - 2 * margin_y) * y_scale));
 
     draw_indefinite_areas();
@@ -156,8 +155,7 @@ void GraphView::draw_curve(const SurfacePen& pen, int kind_of_curve) {
     const int plot_width = pixel_int(client_width - 2 * margin_x);
     const int plot_height = pixel_int(client_height - 2 * margin_y);
     if (plot_width < 1 || plot_height < 1) return;
-    if (integral_shown == 1 && kind_of_curve == kFunctionCurve && !integral_curve_shown())
-        paint_area(plot_width);
+    if (integral_shown == 1 && kind_of_curve == kFunctionCurve && !integral_curve_shown()) paint_area(plot_width);
 
     surface.select_pen(pen);
     const CurveArray curve = curve_array(kind_of_curve);
@@ -185,9 +183,9 @@ void GraphView::draw_curve(const SurfacePen& pen, int kind_of_curve) {
 
     SurfacePoint line[kPolylinePoints];
     int n = 0;
-    bool run = false;           // the previous considered segment was drawn
+    bool run = false;  // the previous considered segment was drawn
     bool previous_clipped = false;
-    bool restart = false;       // the polyline just filled up: the next segment starts anew
+    bool restart = false;           // the polyline just filled up: the next segment starts anew
     double end_px = 0, end_py = 0;  // the unclipped end pixel of the previous segment
     int previous = s;
     for (int i = s + 1; i <= e; ++i) {
@@ -271,10 +269,8 @@ void GraphView::draw_curve(const SurfacePen& pen, int kind_of_curve) {
         if (run && !previous_clipped && !restart && n > 0) {
             SurfacePoint& last = line[n - 1];
             if (std::abs(end.x - last.x) > 1 || std::abs(end.y - last.y) > 1) {
-                if (n >= 2 && continues_straight(line[n - 2], last, end))
-                    last = end;
-                else
-                    line[n++] = end;
+                if (n >= 2 && continues_straight(line[n - 2], last, end)) last = end;
+                else line[n++] = end;
                 if (n == kPolylinePoints) {
                     draw_polyline_points(line, n);
                     n = 0;
@@ -336,8 +332,8 @@ void GraphView::paint_area(int plot_width) {
         if (n > 0 && point_above != above) {
             // The crossing with the axis row closes this polygon and starts the next.
             const PlotPoint& from = area_points_[n - 1];
-            const double x = point.y == from.y ? point.x
-                                               : from.x + (axis_row - from.y) * (point.x - from.x) / (point.y - from.y);
+            const double x =
+                point.y == from.y ? point.x : from.x + (axis_row - from.y) * (point.x - from.x) / (point.y - from.y);
             area_points_[n++] = {x, axis_row};
             fill_area_polygon(n, above, axis_row, plot_width);
             area_points_[0] = {x, axis_row};
@@ -399,8 +395,10 @@ void GraphView::draw_indefinite_areas() {
     const double left = origin_x, right = origin_x + plot_width;
     int first = static_cast<int>(
         std::partition_point(p, p + curve.count, [&](const CurvePoint& q) { return to_pixel_x(q.x) < left; }) - p);
-    int last = static_cast<int>(
-        std::partition_point(p, p + curve.count, [&](const CurvePoint& q) { return to_pixel_x(q.x) <= right; }) - p) - 1;
+    int last = static_cast<int>(std::partition_point(p, p + curve.count,
+                                                     [&](const CurvePoint& q) { return to_pixel_x(q.x) <= right; }) -
+                                p) -
+               1;
     first = std::max(first - 1, 0);
     last = std::min(last + 1, curve.count - 1);
     const int top = pixel_int(origin_y * y_scale);

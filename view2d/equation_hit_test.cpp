@@ -47,8 +47,8 @@ void append_fixed(std::string& text, double value) {
 int solution_in_pixel(const GraphView& view, const SolutionPoint* points, int count, int mx, int my) {
     const double column_low = view.to_world_x(mx - 1 - view.origin_x);
     const double column_high = view.to_world_x(mx + 2 - view.origin_x);
-    const SolutionPoint* first = std::partition_point(points, points + count,
-                                                      [&](const SolutionPoint& p) { return p.x < column_low; });
+    const SolutionPoint* first =
+        std::partition_point(points, points + count, [&](const SolutionPoint& p) { return p.x < column_low; });
     for (const SolutionPoint* p = first; p < points + count && p->x <= column_high; ++p) {
         if (pixel_int(view.to_pixel_x(p->x)) != mx) continue;
         if (pixel_int(pixel_int(view.to_pixel_y(p->y)) * view.y_scale) == my) return static_cast<int>(p - points);

@@ -25,8 +25,7 @@ using WindowPixelReader = std::function<Colour(int x, int y)>;
 // The hit test of `view` for the pointer at (mx, my) (plot-window pixels, y below the
 // toolbar): true with "formula x=%f y=%f" of the solution point, or with a grid line's
 // text (GraphView::hit_test_grid).
-bool hit_test_equation(const GraphView& view, int mx, int my, const WindowPixelReader& window_pixel,
-                       std::string& text);
+bool hit_test_equation(const GraphView& view, int mx, int my, const WindowPixelReader& window_pixel, std::string& text);
 
 // Where the screen view's test reads the window. Until one is set it reads the screen
 // view's surface where present copies it into the window, which shows the same pixels.

@@ -17,9 +17,7 @@ StretchHistory g_stretch_history;
 
 namespace {
 
-bool curve_has_points(const std::vector<CurvePoint>& array, std::int32_t count) {
-    return count > 0 && !array.empty();
-}
+bool curve_has_points(const std::vector<CurvePoint>& array, std::int32_t count) { return count > 0 && !array.empty(); }
 
 }  // namespace
 
@@ -61,9 +59,7 @@ GraphView::GraphView(ViewKind view_kind) : kind(view_kind) {
 
 // ---- the world-to-pixel mapping ----
 
-double GraphView::to_pixel_x(double x) const {
-    return (x - g_curves.x_begin) * scale * zoom_x - scroll_x + origin_x;
-}
+double GraphView::to_pixel_x(double x) const { return (x - g_curves.x_begin) * scale * zoom_x - scroll_x + origin_x; }
 
 double GraphView::to_pixel_y(double y) const {
     return (base_canvas_height - (y - y_min) * scale) * zoom_y - scroll_y + origin_y;
@@ -313,12 +309,10 @@ void GraphView::update_label_font() {
 
 void GraphView::update_title_font() {
     int n;
-    if (three_d_graph || equation_shown())
-        n = static_cast<int>(std::strlen(g_equation_text)) + 4;
+    if (three_d_graph || equation_shown()) n = static_cast<int>(std::strlen(g_equation_text)) + 4;
     else if (second_function_shown())
         n = static_cast<int>(std::strlen(g_first_function_text) + std::strlen(g_second_function_text)) + 11;
-    else
-        n = static_cast<int>(std::strlen(g_first_function_text)) + 4;
+    else n = static_cast<int>(std::strlen(g_first_function_text)) + 4;
     if (integral_shown == 1) n = std::max(n, static_cast<int>(std::strlen(g_curves.integral_title)));
     n = std::max(n, 1);
 

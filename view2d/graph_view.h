@@ -128,11 +128,11 @@ inline const SurfacePen kGridPen = dotted_pen(kGridColour);
 inline const SurfacePen kMarkerPen = dotted_pen(kMarkerColour);
 
 // Which graph is shown, from the curve data and the screen view (the mode of the program).
-bool function_shown();        // a 2D function has points
+bool function_shown();  // a 2D function has points
 bool second_function_shown();
 bool derivative_shown();
 bool integral_curve_shown();
-bool equation_shown();        // the equation point count is not -1
+bool equation_shown();  // the equation point count is not -1
 
 // The helper shared by the grids: the sum of the largest powers of ten that fit into |a|
 // while more than 1 is left, with the sign of a. whole_part(2.5) = 2, whole_part(3) = 2,
@@ -286,10 +286,10 @@ public:
     const ViewKind kind;
     GraphViewHost host;
 
-    Surface surface;          // memDC: all drawing goes here
-    SurfaceFont label_font;   // grid labels; update_label_font
-    SurfaceFont title_font;   // formula titles; update_title_font
-    SurfaceFont oem_font;     // the fixed OEM font selected into the surface at creation
+    Surface surface;         // memDC: all drawing goes here
+    SurfaceFont label_font;  // grid labels; update_label_font
+    SurfaceFont title_font;  // formula titles; update_title_font
+    SurfaceFont oem_font;    // the fixed OEM font selected into the surface at creation
     int oem_char_width = 0;
     int oem_char_height = 0;
     const Surface* title_picture = nullptr;  // shown on the title page (784 by 482)

@@ -176,8 +176,10 @@ void for_each_grid_value(double first, double step, double low, double high, Vis
 void GraphView::draw_grid() {
     if (grid_on != 1) return;
     surface.select_pen(kGridPen);
-    for_each_grid_value(first_grid_x, g_grid.x_step, vis_x_min, vis_x_max, [this](double x) { draw_vertical_grid_line(x); });
-    for_each_grid_value(first_grid_y, g_grid.y_step, vis_y_min, vis_y_max, [this](double y) { draw_horizontal_grid_line(y); });
+    for_each_grid_value(first_grid_x, g_grid.x_step, vis_x_min, vis_x_max,
+                        [this](double x) { draw_vertical_grid_line(x); });
+    for_each_grid_value(first_grid_y, g_grid.y_step, vis_y_min, vis_y_max,
+                        [this](double y) { draw_horizontal_grid_line(y); });
 }
 
 void GraphView::draw_vertical_grid_line(double x) {
@@ -260,15 +262,13 @@ void GraphView::draw_frame() {
 
 int GraphView::title_text(char* buffer, int size) const {
     int length;
-    if (three_d_graph)
-        length = std::snprintf(buffer, static_cast<std::size_t>(size), "Z = %s", g_equation_text);
+    if (three_d_graph) length = std::snprintf(buffer, static_cast<std::size_t>(size), "Z = %s", g_equation_text);
     else if (equation_shown())
         length = std::snprintf(buffer, static_cast<std::size_t>(size), "%s = 0", g_equation_text);
     else if (second_function_shown())
         length = std::snprintf(buffer, static_cast<std::size_t>(size), "y = %s   y = %s", g_first_function_text,
                                g_second_function_text);
-    else
-        length = std::snprintf(buffer, static_cast<std::size_t>(size), "y = %s", g_first_function_text);
+    else length = std::snprintf(buffer, static_cast<std::size_t>(size), "y = %s", g_first_function_text);
     return std::clamp(length, 0, size - 1);
 }
 
@@ -281,7 +281,8 @@ void GraphView::draw_titles() {
     surface.set_text_colour(kTextColour);
     surface.text(pixel_int(d + origin_x), pixel_int((origin_y - margin_y + d) * y_scale), text, length);
     if (integral_shown == 1 && function_shown() && !equation_shown() && !three_d_graph) {
-        const int line_height = title_font.empty() ? SurfaceFont::system_fixed().char_height() : title_font.char_height();
+        const int line_height =
+            title_font.empty() ? SurfaceFont::system_fixed().char_height() : title_font.char_height();
         surface.text(pixel_int(d + origin_x), pixel_int((origin_y - margin_y + 2 * d) * y_scale) + line_height,
                      g_curves.integral_title);
     }

@@ -210,8 +210,6 @@ void graph_undo_stretch() {
 void graph_scroll(bool vertical, ScrollCode code, int position) {
     GraphView& view = g_screen_view;
     if (code == ScrollCode::end_scroll || (!function_shown() && !equation_shown() && !view.three_d_graph)) return;
-    if (vertical)
-        view.scroll_vertical(code, position);
-    else
-        view.scroll_horizontal(code, position);
+    if (vertical) view.scroll_vertical(code, position);
+    else view.scroll_horizontal(code, position);
 }

@@ -10,7 +10,8 @@ namespace view3d {
 
 namespace {
 
-constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
+constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5},
+                               {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
 constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
 // Far more bullets than any edge holds; ends a walk whose step no longer moves the value.
 constexpr int kMaxBullets = 10000;
@@ -110,12 +111,15 @@ void draw_box_and_grid(const ViewGeometry& g, const Rotation& rotation, const Pr
     canvas.set_text_colour(kBoxLabelColour);
     canvas.set_text_background_mode(TextBackground::transparent);
     canvas.select_font(style.label_font);
-    draw_axis_marks(g, rotation, frame, style, canvas, g.x_beg, g.x_end, style.grid.x_step, style.pi.x,
-                    [&](double v) { return Point3{v, g.y_beg, g.z_min}; });
-    draw_axis_marks(g, rotation, frame, style, canvas, g.y_beg, g.y_end, style.grid.y_step, style.pi.y,
-                    [&](double v) { return Point3{g.x_beg, v, g.z_min}; });
-    draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, g.z_max, style.grid.z_step, style.pi.z,
-                    [&](double v) { return Point3{g.x_beg, g.y_beg, v}; });
+    draw_axis_marks(g, rotation, frame, style, canvas, g.x_beg, g.x_end, style.grid.x_step, style.pi.x, [&](double v) {
+        return Point3{v, g.y_beg, g.z_min};
+    });
+    draw_axis_marks(g, rotation, frame, style, canvas, g.y_beg, g.y_end, style.grid.y_step, style.pi.y, [&](double v) {
+        return Point3{g.x_beg, v, g.z_min};
+    });
+    draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, g.z_max, style.grid.z_step, style.pi.z, [&](double v) {
+        return Point3{g.x_beg, g.y_beg, v};
+    });
 
     if (style.edges) {
         const BoxEdgeSegments segments = box_edge_segments(g, rotation, frame);
@@ -147,8 +151,8 @@ BoxEdgeSegments box_edge_segments(const ViewGeometry& g, const Rotation& rotatio
     for (int e = 0; e < 12; ++e) {
         const PlanePixel a = corners[kEdges[e][0]], b = corners[kEdges[e][1]];
         if (!hidden[kEdges[e][0]] && !hidden[kEdges[e][1]]) {
-            out.segments[out.count++] = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-                                         static_cast<int>(b.y), e, -1};
+            out.segments[out.count++] = {
+                static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y), e, -1};
             continue;
         }
         // Ten parts, each solid over the background and dotted where it runs behind the surface.
@@ -156,7 +160,9 @@ BoxEdgeSegments box_edge_segments(const ViewGeometry& g, const Rotation& rotatio
             out.segments[out.count++] = {static_cast<int>(a.x + (b.x - a.x) * part / 10),
                                          static_cast<int>(a.y + (b.y - a.y) * part / 10),
                                          static_cast<int>(a.x + (b.x - a.x) * (part + 1) / 10),
-                                         static_cast<int>(a.y + (b.y - a.y) * (part + 1) / 10), e, part};
+                                         static_cast<int>(a.y + (b.y - a.y) * (part + 1) / 10),
+                                         e,
+                                         part};
         }
     }
     return out;

@@ -42,14 +42,18 @@ int clip_polygon(const PixelPoint* in, int count, PixelPoint* out, const ClipRec
     if (count > 8) count = 8;
     for (int k = 0; k < count; ++k) a[k] = {static_cast<double>(in[k].x), static_cast<double>(in[k].y)};
     const double left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
-    int n = clip_side(a, count, b, [&](const Vertex& p) { return p.x >= left; },
-                      [&](const Vertex& p, const Vertex& q) { return cross_x(p, q, left); });
-    n = clip_side(b, n, a, [&](const Vertex& p) { return p.x <= right; },
-                  [&](const Vertex& p, const Vertex& q) { return cross_x(p, q, right); });
-    n = clip_side(a, n, b, [&](const Vertex& p) { return p.y >= top; },
-                  [&](const Vertex& p, const Vertex& q) { return cross_y(p, q, top); });
-    n = clip_side(b, n, a, [&](const Vertex& p) { return p.y <= bottom; },
-                  [&](const Vertex& p, const Vertex& q) { return cross_y(p, q, bottom); });
+    int n = clip_side(
+        a, count, b, [&](const Vertex& p) { return p.x >= left; },
+        [&](const Vertex& p, const Vertex& q) { return cross_x(p, q, left); });
+    n = clip_side(
+        b, n, a, [&](const Vertex& p) { return p.x <= right; },
+        [&](const Vertex& p, const Vertex& q) { return cross_x(p, q, right); });
+    n = clip_side(
+        a, n, b, [&](const Vertex& p) { return p.y >= top; },
+        [&](const Vertex& p, const Vertex& q) { return cross_y(p, q, top); });
+    n = clip_side(
+        b, n, a, [&](const Vertex& p) { return p.y <= bottom; },
+        [&](const Vertex& p, const Vertex& q) { return cross_y(p, q, bottom); });
     for (int k = 0; k < n; ++k) out[k] = {static_cast<int>(a[k].x), static_cast<int>(a[k].y)};
     return n;
 }

@@ -16,13 +16,13 @@ struct ViewGeometry;
 
 // What light_setup derives from the settings before a drawing.
 struct LightValues {
-    double light[3] = {-1, -1, 0};  // v
-    double length_squared = 2;      // |v|^2
+    double light[3] = {-1, -1, 0};               // v
+    double length_squared = 2;                   // |v|^2
     double inverse_length = 0.7071067811865476;  // 1 / |v|
-    double fog_plane = 0;  // c_f: the plane through the nearest top corner, perpendicular to v
-    double fog_depth = 1;  // Fd: the farthest corner's distance from that plane
-    int fog_scale = 75;    // F * 15
-    int diffuse_range = 130;  // D = 255 - A - F * 15
+    double fog_plane = 0;                        // c_f: the plane through the nearest top corner, perpendicular to v
+    double fog_depth = 1;                        // Fd: the farthest corner's distance from that plane
+    int fog_scale = 75;                          // F * 15
+    int diffuse_range = 130;                     // D = 255 - A - F * 15
 };
 // The last light set-up; the static rotation 'P' keeps its fog plane and depth.
 extern LightValues g_light;

@@ -120,14 +120,18 @@ void draw_face(PreviewFigure& f, const PreviewFace& face) {
 
     switch (f.working->settings.drawing_mode) {
         case 'p':
-            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::dots), sample_count(lb, Density::dots));
+            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::dots),
+                           sample_count(lb, Density::dots));
             break;
         case 'l':
-            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::lines), sample_count(lb, Density::filled));
-            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::filled), sample_count(lb, Density::lines));
+            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::lines),
+                           sample_count(lb, Density::filled));
+            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::filled),
+                           sample_count(lb, Density::lines));
             break;
         default:
-            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::filled), sample_count(lb, Density::filled));
+            draw_face_pass(f, fixed_axis, fixed, a, b, sample_count(la, Density::filled),
+                           sample_count(lb, Density::filled));
             break;
     }
 }
@@ -232,7 +236,8 @@ Colour preview_color(PreviewFigure& f, const Point3& p, const Point3& p1, const 
         double level = c * d;
         if (s.shiny && c > 0) {
             const double* eye = f.working->eye;
-            const Point3 h = {((rp.x - eye[0]) + v.x) * 0.5, ((rp.y - eye[1]) + v.y) * 0.5, ((rp.z - eye[2]) + v.z) * 0.5};
+            const Point3 h = {((rp.x - eye[0]) + v.x) * 0.5, ((rp.y - eye[1]) + v.y) * 0.5,
+                              ((rp.z - eye[2]) + v.z) * 0.5};
             const double spec = std::pow(dot(n, h) / std::sqrt(o * dot(h, h)), 10);
             const int shine = static_cast<int>(d * s.shininess);
             level = c * (d - shine) + spec * c * shine;

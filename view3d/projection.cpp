@@ -180,8 +180,8 @@ void layout_canvas(GraphView& view) {
     }
     view.scroll_x = view.scroll_y = 0;
     view.box_origin_x = static_cast<int>(std::trunc((view.canvas_width - content_width) / 2) + view.origin_x);
-    view.box_origin_y = static_cast<int>(view.canvas_height - std::trunc((view.canvas_height - content_height) / 2) -
-                                         view.origin_y);
+    view.box_origin_y =
+        static_cast<int>(view.canvas_height - std::trunc((view.canvas_height - content_height) / 2) - view.origin_y);
     view.shift_x = view.shift_y = view.grow_x = view.grow_y = 0;
     if (sizing == 'e') {
         int min_x = 0, min_y = 0, max_x = 0, max_y = 0;

@@ -31,12 +31,12 @@ struct ViewGeometry {
     double eye[3] = {0, 0, 0};
     double normal[3] = {1, 0, 0};  // N = (x_end - x_beg, y_end - y_beg, 0)
     double plane_point[3] = {0, 0, 0};
-    double plane_d = 0;  // -(N . Q)
-    double k = 0;        // -(N . E + d)
-    double cos_d = 1, sin_d = 0;  // direction of the x-y diagonal
-    double cos_from_sin = 1;      // sqrt(1 - sin_d^2), for the preview figure
-    double u_off = 0, v_off = 0;  // make the box's smallest u and v 0
-    double width = 1, height = 1; // extent of the projected box in plane units
+    double plane_d = 0;            // -(N . Q)
+    double k = 0;                  // -(N . E + d)
+    double cos_d = 1, sin_d = 0;   // direction of the x-y diagonal
+    double cos_from_sin = 1;       // sqrt(1 - sin_d^2), for the preview figure
+    double u_off = 0, v_off = 0;   // make the box's smallest u and v 0
+    double width = 1, height = 1;  // extent of the projected box in plane units
 };
 extern ViewGeometry g_view_geometry;
 
@@ -65,8 +65,8 @@ struct PlanePixel {
 };
 
 // The pixel of (x, y, z): rotated (unless the state is 'a'), projected and placed.
-PlanePixel project_point(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
-                         double x, double y, double z);
+PlanePixel project_point(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame, double x,
+                         double y, double z);
 // The same truncated toward zero (the mode 'n'), held within the surface's +-32767.
 ProjectedPixel project_pixel(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
                              double x, double y, double z);

@@ -22,19 +22,19 @@ namespace view3d {
 
 struct Rotation {
     char state = 'a';
-    double sa = 0, ca = 1;  // sine and cosine of the animation angle
+    double sa = 0, ca = 1;                                    // sine and cosine of the animation angle
     double matrix[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // M, for the state 'P'
-    double centre[3] = {0, 0, 0};                            // the pivot
+    double centre[3] = {0, 0, 0};                             // the pivot
 };
 
 // Everything the rotation commands keep between commands (the rotation dialog and the
 // animation set these; a new computation resets the state to 'a').
 struct RotationSettings {
     Rotation rotation;
-    char direction = 'z';    // the dialog's last choice: 'X', 'x', 'Y', 'y', 'Z', 'z' or 'P'
-    int speed = 5;           // degrees per animation step, 1..10
-    double angle = 0;        // the animation angle in degrees
-    double step = 0;         // +speed or -speed
+    char direction = 'z';                 // the dialog's last choice: 'X', 'x', 'Y', 'y', 'Z', 'z' or 'P'
+    int speed = 5;                        // degrees per animation step, 1..10
+    double angle = 0;                     // the animation angle in degrees
+    double step = 0;                      // +speed or -speed
     double static_angles[3] = {0, 0, 0};  // degrees about x, y and z
     char show_top = 'n', show_bottom = 'n';
     AtomicFlag animation_running;  // an animated rotation runs on the window

@@ -28,10 +28,10 @@ namespace view3d {
 
 // What the window shows of the rotation: the 3D buttons, the menus and the toolbar.
 enum class RotationControls : std::uint8_t {
-    running,   // a turn runs: Stop, and nothing else of the window can be used
-    stopped,   // a turn stopped: Resume, Return and the single-degree steps
-    unrotated, // the 3D graph's normal controls
-    still,     // a static rotation stands: the normal controls and Return
+    running,    // a turn runs: Stop, and nothing else of the window can be used
+    stopped,    // a turn stopped: Resume, Return and the single-degree steps
+    unrotated,  // the 3D graph's normal controls
+    still,      // a static rotation stands: the normal controls and Return
 };
 
 // Window services of the rotation, installed by the main window. Every hook may be empty.

@@ -48,7 +48,8 @@ public:
         for (std::size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
         positions_.resize(count);
         std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (std::size_t w = 0; w < count; ++w) positions_[static_cast<std::size_t>(fill[bucket[w]]++)] = static_cast<int>(w);
+        for (std::size_t w = 0; w < count; ++w)
+            positions_[static_cast<std::size_t>(fill[bucket[w]]++)] = static_cast<int>(w);
     }
 
     // Calls visit(w) for every record whose (b, c) may lie in [b1, b2] x [c1, c2].

@@ -19,7 +19,7 @@
 namespace view3d {
 
 struct ShadowRecord {
-    double a = 0, b = 0, c = 0;  // depth along the light, position across it
+    double a = 0, b = 0, c = 0;                 // depth along the light, position across it
     double corner_b[4] = {}, corner_c[4] = {};  // the cell's corners (i, j), (i, j-1), (i-1, j-1), (i-1, j)
     SurfacePoint* point = nullptr;
     int i = 0, j = 0;

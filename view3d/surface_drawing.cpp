@@ -156,8 +156,10 @@ CellOrder cell_order(const SurfaceDrawing& d) {
     const Point3 ax = rotated(d.rotation, g.x_end - g.x_beg, 0, 0);
     const Point3 ay = rotated(d.rotation, 0, g.y_end - g.y_beg, 0);
     const Point3 n = {g.normal[0], g.normal[1], g.normal[2]};
-    const double cos_x = std::fabs(n.x * ax.x + n.y * ax.y + n.z * ax.z) / std::sqrt(length_squared(n) * length_squared(ax));
-    const double cos_y = std::fabs(n.x * ay.x + n.y * ay.y + n.z * ay.z) / std::sqrt(length_squared(n) * length_squared(ay));
+    const double cos_x =
+        std::fabs(n.x * ax.x + n.y * ax.y + n.z * ax.z) / std::sqrt(length_squared(n) * length_squared(ax));
+    const double cos_y =
+        std::fabs(n.x * ay.x + n.y * ay.y + n.z * ay.z) / std::sqrt(length_squared(n) * length_squared(ay));
     order.outer_is_j = cos_y - 0.1 >= cos_x;
     const Point3 e = {g.eye[0], g.eye[1], g.eye[2]};
     auto distance = [&](const Point3& p) { return length_squared({e.x - p.x, e.y - p.y, e.z - p.z}); };
@@ -199,7 +201,8 @@ SurfaceDrawing prepare_drawing(GraphView& view, SurfaceGrid& grid) {
     } else {
         d.clip.right = static_cast<int>(view.origin_x + view.client_width - 2 * view.margin_x);
         d.clip.bottom = static_cast<int>(view.origin_y + view.client_height - 2 * view.margin_y);
-        d.point_size = screen_view.canvas_width > 0 ? static_cast<int>(3 * view.canvas_width / screen_view.canvas_width) : 3;
+        d.point_size =
+            screen_view.canvas_width > 0 ? static_cast<int>(3 * view.canvas_width / screen_view.canvas_width) : 3;
     }
     d.clip_mode = screen ? 'n' : 'b';
     screen_view.interaction_enabled = 0;
@@ -215,9 +218,9 @@ SurfaceDrawing prepare_drawing(GraphView& view, SurfaceGrid& grid) {
         } else if (!canvas) {
             view.shift_x = view.shift_y = view.grow_x = view.grow_y = 0;
             canvas = std::make_unique<Surface>();
-            canvas->create_bitmap(static_cast<int>(view.initial_drawable_width - 2 * view.margin_x + 1),
-                                  static_cast<int>(view.initial_drawable_height - 2 * view.margin_y +
-                                                   view.toolbar_height + 1));
+            canvas->create_bitmap(
+                static_cast<int>(view.initial_drawable_width - 2 * view.margin_x + 1),
+                static_cast<int>(view.initial_drawable_height - 2 * view.margin_y + view.toolbar_height + 1));
         }
         canvas->fill_rect(0, 0, static_cast<int>(view.canvas_width) + 1, static_cast<int>(view.canvas_height) + 1,
                           rgb(255, 255, 255));
@@ -281,7 +284,8 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
         // memory, and the cells of a row along x would otherwise reach into a new row of
         // samples at every cell.
         for (int m = 0; m <= inner_count; ++m) {
-            near_line[static_cast<std::size_t>(m)] = order.outer_is_j ? corner_point(grid, m, k) : corner_point(grid, k, m);
+            near_line[static_cast<std::size_t>(m)] =
+                order.outer_is_j ? corner_point(grid, m, k) : corner_point(grid, k, m);
             far_line[static_cast<std::size_t>(m)] =
                 order.outer_is_j ? corner_point(grid, m, k - 1) : corner_point(grid, k - 1, m);
         }
@@ -289,9 +293,9 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
             const auto m = static_cast<std::size_t>(inner_up ? s + 1 : inner_count - s);
             // Along x the corner (i - 1, j) is the previous one on the line k; along y it is
             // on the line k - 1.
-            const CellCorners cell = order.outer_is_j
-                                         ? CellCorners{{&near_line[m], &near_line[m - 1], &far_line[m - 1], &far_line[m]}}
-                                         : CellCorners{{&near_line[m], &far_line[m], &far_line[m - 1], &near_line[m - 1]}};
+            const CellCorners cell =
+                order.outer_is_j ? CellCorners{{&near_line[m], &near_line[m - 1], &far_line[m - 1], &far_line[m]}}
+                                 : CellCorners{{&near_line[m], &far_line[m], &far_line[m - 1], &near_line[m - 1]}};
             draw_corners(d, painter, cell, grid.colors[m].colour);
         }
     }

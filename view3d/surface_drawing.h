@@ -31,17 +31,17 @@ struct SurfaceDrawing {
     Rotation rotation;
     LightValues light;
     ProjectionFrame frame;
-    ClipRect clip;          // of the cells
-    char clip_mode = 'n';   // 'n' shapes as they are (screen view), 'b' clipped to `clip`
-    int point_size = 3;     // the pixel mode's dot
-    bool box = false;       // the grid is on: draw the box, bullets and labels
+    ClipRect clip;         // of the cells
+    char clip_mode = 'n';  // 'n' shapes as they are (screen view), 'b' clipped to `clip`
+    int point_size = 3;    // the pixel mode's dot
+    bool box = false;      // the grid is on: draw the box, bullets and labels
     BoxStyle box_style;
     bool progress_rows = true;  // the rows move the progress bar
 };
 
 // What a drawing reports while it runs, on its own thread. Both may be empty.
 struct DrawingObserver {
-    std::function<void(int percent)> progress;  // multiples of 5, each once
+    std::function<void(int percent)> progress;        // multiples of 5, each once
     std::function<void(int rows_done)> row_starting;  // before each row of cells
 };
 

@@ -30,9 +30,9 @@ using PixelPoint = ::SurfacePoint;
 // One grid sample.
 struct SurfacePoint {
     double x = 0;
-    double y = 0;        // may be moved by the refinement of a local extreme along y
-    double z_shown = 0;  // z held to the Z limits, or z itself while limits are off
-    double z = 0;        // F(x, y) as evaluated
+    double y = 0;                // may be moved by the refinement of a local extreme along y
+    double z_shown = 0;          // z held to the Z limits, or z itself while limits are off
+    double z = 0;                // F(x, y) as evaluated
     std::uint8_t undefined = 0;  // F is not defined here (or not finite): never drawn or counted
     std::uint8_t shadowed = 0;   // in the surface's own shadow (compute_shadows)
 };
@@ -73,16 +73,18 @@ struct SurfaceGrid {
     std::vector<Point3> turned;
     CellColorRow colors;
 
-    double z_min = 1e100, z_max = -1e100;  // the Z range shown (Zmin, Zmax)
+    double z_min = 1e100, z_max = -1e100;                    // the Z range shown (Zmin, Zmax)
     double computed_z_min = 1e100, computed_z_max = -1e100;  // extremes of the defined z
-    double diag = 0;                       // the x-y diagonal
-    double centre[3] = {0, 0, 0};          // the pivot of every rotation
+    double diag = 0;                                         // the x-y diagonal
+    double centre[3] = {0, 0, 0};                            // the pivot of every rotation
     int defined_count = 0;
     ZLimits limits;
 
     bool empty() const { return rows.empty(); }
     SurfacePoint& at(int i, int j) { return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
-    const SurfacePoint& at(int i, int j) const { return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
+    const SurfacePoint& at(int i, int j) const {
+        return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    }
 
     // Allocates the grid and its companion arrays for nx x ny intervals over the range.
     void allocate(int intervals_x, int intervals_y, double xb, double xe, double yb, double ye);
@@ -95,9 +97,9 @@ inline constexpr const char* kNoDefinedPointMessage = "THE FUNCTION IS NOT DEFIN
 
 // How a computation ended.
 enum class SurfaceResult : std::uint8_t {
-    done,          // complete, with the Z range set
-    stopped,       // the running flag was cleared
-    no_point,      // complete, but F is defined nowhere: there is nothing to draw
+    done,      // complete, with the Z range set
+    stopped,   // the running flag was cleared
+    no_point,  // complete, but F is defined nowhere: there is nothing to draw
 };
 
 // Samples the equation slot of `store` over the grid's range (allocate first) while

@@ -57,8 +57,7 @@ bool PublishedCanvas::show(Surface& target, int sx, int sy, int w, int h, int dx
 
 void PublishedCanvas::wait_shown(std::uint64_t serial, int milliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    shown_changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                            [&] { return closed_ || shown_ >= serial; });
+    shown_changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return closed_ || shown_ >= serial; });
 }
 
 void PublishedCanvas::open() {

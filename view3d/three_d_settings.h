@@ -19,12 +19,12 @@ struct ThreeDSettings {
     // v: no component is ever positive, never all three 0; reset_light_vector sets the
     // default (-1, -(y_end - y_beg) / (x_end - x_beg), 0).
     double light[3] = {-1, -1, 0};
-    std::uint8_t shiny = 0;   // Polygons only
-    float shininess = 0.5f;   // s: 0.1..0.9
-    std::uint8_t shading = 0; // cast shadows, Polygons only
-    int horizontal = 5;       // H: 2..10, thirds of the box diagonal beyond the near corner
-    int vertical = 3;         // V: 0..5, thirds of the box diagonal above Zmax
-    double zoom = 1.0;        // magnification after the fit scale
+    std::uint8_t shiny = 0;    // Polygons only
+    float shininess = 0.5f;    // s: 0.1..0.9
+    std::uint8_t shading = 0;  // cast shadows, Polygons only
+    int horizontal = 5;        // H: 2..10, thirds of the box diagonal beyond the near corner
+    int vertical = 3;          // V: 0..5, thirds of the box diagonal above Zmax
+    double zoom = 1.0;         // magnification after the fit scale
 };
 extern ThreeDSettings g_three_d_settings;
 

@@ -1,13 +1,14 @@
 // The Coordinate Information finders: x values of the curve for a y, and the equation's
 // solutions along one axis.
 
+#include "analysis/coordinate_finders.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "analysis/coordinate_finders.h"
 #include "analysis_fixture.h"
 #include "formula/number_display.h"
 
@@ -44,7 +45,8 @@ TEST_F(FinderFixture, CurveFinderGivesTheSameXOnEveryNumberOfThreads) {
         const auto one = find_x_on_curve(*store, curves, c.target, ProgressSink{}, running, 1);
         ASSERT_GE(one.size(), c.at_least);
         EXPECT_TRUE(std::is_sorted(one.begin(), one.end()));
-        for (int threads : {3, 16}) EXPECT_EQ(find_x_on_curve(*store, curves, c.target, ProgressSink{}, running, threads), one);
+        for (int threads : {3, 16})
+            EXPECT_EQ(find_x_on_curve(*store, curves, c.target, ProgressSink{}, running, threads), one);
     }
 }
 

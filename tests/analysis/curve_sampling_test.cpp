@@ -1,6 +1,8 @@
 // Sampling a 2D function: refined turning points and their marks, jump pairs, border points
 // and the defined range, the plain sampler, the keep flags, stopping, and growing arrays.
 
+#include "analysis/curve_sampling.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "analysis/curve_sampling.h"
 #include "analysis/progress.h"
 #include "formula/number_display.h"
 #include "tests/analysis/analysis_fixture.h"
@@ -138,7 +139,7 @@ TEST(Sampling, LnStartsWithUndefinedSamplesThenTheBorderPoint) {
     EXPECT_GT(border.x, 0);
     EXPECT_EQ(border.keep, 1);
     EXPECT_NEAR(border.y, std::log(border.x), 1e-12);
-    EXPECT_LT(border.y, -20);  // near the asymptote
+    EXPECT_LT(border.y, -20);                                  // near the asymptote
     EXPECT_NEAR(f.point(first_defined + 1).x, 0.0002, 1e-12);  // then the regular samples
     EXPECT_EQ(f.curves.y_max, std::log(f.point(f.count() - 2).x));
 }
@@ -169,8 +170,8 @@ TEST(Sampling, TheLastDefinedPointBeforeEveryGapIsKept) {
     };
     // asin(x) with 10 samples ends on the sample at 1 itself, which the border search
     // finds again; the others end between two samples and get a border point.
-    const Case cases[] = {{"asin(x)", 0, 2, 10},       {"asin(x)", 0, 2, 1000},   {"Sqr(1-x^2)", -2, 2, 40},
-                          {"Sqr(1-x^2)", -2, 2, 10000}, {"ln(-x)", -1, 1, 100},    {"asin(x/2)", -4, 4, 16}};
+    const Case cases[] = {{"asin(x)", 0, 2, 10},        {"asin(x)", 0, 2, 1000}, {"Sqr(1-x^2)", -2, 2, 40},
+                          {"Sqr(1-x^2)", -2, 2, 10000}, {"ln(-x)", -1, 1, 100},  {"asin(x/2)", -4, 4, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formula) + " N = " + std::to_string(c.n));
         AnalysisFixture f;
@@ -205,8 +206,8 @@ TEST(Sampling, PlainSamplerTakesEveryStepTheRangeAllows) {
 TEST(Sampling, DegenerateRangesEndWithoutLoopingForever) {
     const double p67 = std::ldexp(1.0, 67);
     const std::pair<double, double> ranges[] = {
-        {5, 5},                                          // no step at all
-        {0, 5e-324},                                     // the spacing underflows to 0
+        {5, 5},                                                    // no step at all
+        {0, 5e-324},                                               // the spacing underflows to 0
         {-p67 - std::ldexp(1.0, 20), -p67 + std::ldexp(1.0, 30)},  // X Begin coarser than X End
         {1e300, 1.0000000000000002e300},
     };
@@ -352,7 +353,7 @@ TEST(Progress, SendsEachChangedPercentageOnce) {
     report_progress(0, sink, kProgressEquationY, curves);
     report_progress(110, sink, kProgressEquationX, curves);
     report_progress(190, sink, kProgressEquationX + 1, curves);
-    report_progress(-1, sink, kProgressXRange, curves);   // searches look past the ends
+    report_progress(-1, sink, kProgressXRange, curves);  // searches look past the ends
     report_progress(2.1, sink, kProgressXRange, curves);
     EXPECT_EQ(recorder.percents, (std::vector<int>{25, 50, 10, 90, 0, 100}));
     EXPECT_TRUE(moves_main_window_bar(50));

@@ -1,13 +1,14 @@
 // The slope at a point, the derivative curve and the integral curve, on functions for which
 // the method must be (nearly) exact.
 
+#include "analysis/derivative_integral.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "analysis/derivative_integral.h"
 #include "formula/number_display.h"
 #include "tests/analysis/analysis_fixture.h"
 
@@ -22,13 +23,12 @@ struct SlopeCase {
 
 TEST(Derivative, SlopeAtAPoint) {
     const SlopeCase cases[] = {
-        {"x^2", 3, 6, 1e-6},            // steep: the adaptive step
-        {"sin(x)", 0, 1, 1e-6},         // y = 0: the step aims at a change of 1e-10
-        {"x^3", -2, 12, 1e-6},          // y < 0: the step goes backwards
-        {"0.01*x", 5, 0.01, 1e-12},     // flat: the forward difference itself
-        {"-x^2", 3, -6, 1e-6},
-        {"Sqr(-x)", -0.000001, NAN, 0},  // x + 0.00001 is outside the domain
-        {"Sqr(x)-1", 1e-12, NAN, 0},     // the adaptive step reaches below 0
+        {"x^2", 3, 6, 1e-6},                                          // steep: the adaptive step
+        {"sin(x)", 0, 1, 1e-6},                                       // y = 0: the step aims at a change of 1e-10
+        {"x^3", -2, 12, 1e-6},                                        // y < 0: the step goes backwards
+        {"0.01*x", 5, 0.01, 1e-12},                                   // flat: the forward difference itself
+        {"-x^2", 3, -6, 1e-6},       {"Sqr(-x)", -0.000001, NAN, 0},  // x + 0.00001 is outside the domain
+        {"Sqr(x)-1", 1e-12, NAN, 0},                                  // the adaptive step reaches below 0
     };
     for (const SlopeCase& c : cases) {
         SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(c.x));
@@ -90,7 +90,8 @@ TEST(Derivative, JumpPointsStayJumpPointsWithoutASlopeAndTheRangeIgnoresThePole)
     };
     // 1/x beside its pole exceeds 1e10 in magnitude, so its jump records are undefined as
     // well; the step of -x+10000*x/|x| is only 20000 high: jump records with y 0.
-    const Case cases[] = {{"1/x", 10000, 1, 0}, {"-x+10000*x/Sqr(x^2)", 10, 0, -1}, {"-x+10000*x/Sqr(x^2)", 1000, 0, -1}};
+    const Case cases[] = {
+        {"1/x", 10000, 1, 0}, {"-x+10000*x/Sqr(x^2)", 10, 0, -1}, {"-x+10000*x/Sqr(x^2)", 1000, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formula) + " N = " + std::to_string(c.n));
         AnalysisFixture f;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_runner.h"
-
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/cli_runner.h"
 
 namespace {
 

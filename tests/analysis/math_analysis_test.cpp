@@ -1,13 +1,14 @@
 // The Math dialog's computations: the quick and the precise integral, the integrability
 // check, the integral label and the extreme-value list.
 
+#include "analysis/math_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "analysis/math_analysis.h"
 #include "analysis_fixture.h"
 #include "formula/number_display.h"
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_runner.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/cli_runner.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST(SampleCli, PrintsTheCountLineThenEveryPoint) {
     }
     EXPECT_EQ(maxima, 2);
     EXPECT_EQ(minima, 2);
-    EXPECT_EQ(table.back(), (std::vector<std::string>{"6.2831853071795862", "-2.4492935982947064e-16", "0", "0", "1", "0"}));
+    EXPECT_EQ(table.back(),
+              (std::vector<std::string>{"6.2831853071795862", "-2.4492935982947064e-16", "0", "0", "1", "0"}));
 }
 
 TEST(SampleCli, DerivativeAndIntegralCurves) {

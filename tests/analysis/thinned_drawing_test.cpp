@@ -1,10 +1,11 @@
 // Switching thinned drawing on and off re-marks the keep flags of the function's points.
 
+#include "analysis/thinned_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "analysis/thinned_drawing.h"
 #include "analysis_fixture.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_runner.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "tests/support/cli_runner.h"
 
 namespace {
 
@@ -41,10 +41,17 @@ TEST(Cli, BatchSharesOneStoreAcrossLines) {
         "eval\tfunction\tx\tfoo\t0\n"
         "frobnicate\n"
         "validate\tfunction\n"
-        "number\t1" + std::string(120, '0') + "\n"
-        "validate\tfunction\tx+1" + std::string(97, '0') + "\n"
-        "validate\tfunction\tx" + std::string(1, '\0') + "+1\n"
-        "prompt\tfunction\t" + std::string(99, ' ') + "\t" + std::string(99, ' ') + "s\t1\n";
+        "number\t1" +
+        std::string(120, '0') +
+        "\n"
+        "validate\tfunction\tx+1" +
+        std::string(97, '0') +
+        "\n"
+        "validate\tfunction\tx" +
+        std::string(1, '\0') +
+        "+1\n"
+        "prompt\tfunction\t" +
+        std::string(99, ' ') + "\t" + std::string(99, ' ') + "s\t1\n";
     const std::string expected =
         "valid\ts(x)+2*p\t(s(x)+(k*k))\n"
         "valid\tx^2+y^2-1\t((x^k)+(y^k)-k)\n"

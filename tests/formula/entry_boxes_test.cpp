@@ -1,13 +1,14 @@
 // The shared readers of the range and limit boxes: what every dialog and verb accepts and
 // the message and box of each refusal.
 
+#include "formula/entry_boxes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "formula/entry_boxes.h"
 #include "formula/formula_store.h"
 
 namespace {
@@ -25,13 +26,17 @@ TEST(FunctionRange, RefusesWhatIsNotAFiniteIncreasingPair) {
         {"-2*pi", "2*pi", 0, nullptr},
         {"171!-171!", "1", 0, "X_BEG MUST BE LESS THAN X_END"},  // NaN passes a plain `>=` check
         {"0", "171!-171!", 0, "X_BEG MUST BE LESS THAN X_END"},
-        {"-171!", "171!", 0, "X_BEG MUST BE LESS THAN X_END"},   // no step across an infinite width
+        {"-171!", "171!", 0, "X_BEG MUST BE LESS THAN X_END"},        // no step across an infinite width
         {"-20*170!", "20*170!", 0, "X_BEG MUST BE LESS THAN X_END"},  // finite ends, infinite width
         {"1", "1", 0, "X_BEG MUST BE LESS THAN X_END"},
         {"2*", "1", 0, "ERROR IN X_BEG EDIT BOX:\nTWO OPERATORS TOGETHER"},
         {"0", "x", 1, "ERROR IN X_END EDIT BOX:\nNUMBER IS NOT A CONSTANT"},
         {"0", kTooLong, 1, "ERROR IN X_END EDIT BOX:\nINVALID ENTRY"},
-        {"0", std::string("1\0" "2", 3), 1, "ERROR IN X_END EDIT BOX:\nINVALID ENTRY"},
+        {"0",
+         std::string("1\0"
+                     "2",
+                     3),
+         1, "ERROR IN X_END EDIT BOX:\nINVALID ENTRY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.begin) + " .. " + c.end);

@@ -1,6 +1,8 @@
 // Number boxes, trim_zeros, the full-precision and PI displays and format_label, also
 // under a decimal-comma locale.
 
+#include "formula/number_display.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,14 +12,19 @@
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/log_base.h"
-#include "formula/number_display.h"
 
 namespace {
 
 TEST(NumberBox, ReadsConstantExpressions) {
     const std::pair<const char*, double> cases[] = {
-        {"pi", 3.141592653589793}, {"-pi/2", -1.5707963267948966}, {"5!", 120}, {" 2 * 3 ", 6},
-        {"1/0", 1e10},             {"0/0", 1},                     {"atan(1)*4", kPi}, {"-3", -3},
+        {"pi", 3.141592653589793},
+        {"-pi/2", -1.5707963267948966},
+        {"5!", 120},
+        {" 2 * 3 ", 6},
+        {"1/0", 1e10},
+        {"0/0", 1},
+        {"atan(1)*4", kPi},
+        {"-3", -3},
     };
     for (const auto& [text, expected] : cases) {
         FormulaStore store;
@@ -55,8 +62,8 @@ TEST(NumberBox, LeavesTheFunctionSlotsAlone) {
 
 TEST(TrimZeros, RemovesZerosAfterThePointOnly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2.000000", "2"}, {"2.500000", "2.5"}, {"100", "100"},  {"0.000000000000000", "0"},
-        {"-0.250", "-0.25"}, {"1.05", "1.05"},  {"", ""},        {"10.0", "10"},
+        {"2.000000", "2"},   {"2.500000", "2.5"}, {"100", "100"}, {"0.000000000000000", "0"},
+        {"-0.250", "-0.25"}, {"1.05", "1.05"},    {"", ""},       {"10.0", "10"},
     };
     for (const auto& [input, expected] : cases) {
         char text[32];

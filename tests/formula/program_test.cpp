@@ -44,8 +44,8 @@ struct Outcome {
 // The same bits, but any two NaNs agree: the compiler keeps no NaN's sign through its
 // arithmetic (a sanitizer build turned one path's nan into -nan), and no caller reads it.
 bool same(const Outcome& a, const Outcome& b) {
-    bool same_value = std::memcmp(&a.value, &b.value, sizeof a.value) == 0 ||
-                      (std::isnan(a.value) && std::isnan(b.value));
+    bool same_value =
+        std::memcmp(&a.value, &b.value, sizeof a.value) == 0 || (std::isnan(a.value) && std::isnan(b.value));
     return same_value && a.indefinite == b.indefinite;
 }
 

@@ -12,9 +12,9 @@
 namespace {
 
 // Pieces that make random texts likely to pass validation now and then.
-const char* kPieces[] = {"x", "y", "+", "-", "*", "/", "^", "!", "(", ")", "sin(", "cos(", "tan(",
-                         "Sqr(", "asin(", "acos(", "atan(", "log(", "ln(", "pi", "e", "1", "2.5",
-                         "0", ".", "9", " ", "((", "))"};
+const char* kPieces[] = {"x",    "y",    "+",    "-",    "*",     "/",     "^",     "!",    "(",   ")",
+                         "sin(", "cos(", "tan(", "Sqr(", "asin(", "acos(", "atan(", "log(", "ln(", "pi",
+                         "e",    "1",    "2.5",  "0",    ".",     "9",     " ",     "((",   "))"};
 
 std::string random_text(std::mt19937& random, bool any_bytes) {
     std::string text;
@@ -73,8 +73,14 @@ TEST(Robustness, AdversarialTextsNeverBreakASlot) {
     std::string factorials = "x" + std::string(98, '!');
     std::string powers;
     for (int i = 0; i < 33; ++i) powers += i ? "^x!" : "x!";
-    const std::string cases[] = {deepest, operators, factorials, powers, std::string(99, '9'),
-                                 std::string(120, 'x'), "(-(-(-(-x))))", std::string(1, '\x80') + "x",
+    const std::string cases[] = {deepest,
+                                 operators,
+                                 factorials,
+                                 powers,
+                                 std::string(99, '9'),
+                                 std::string(120, 'x'),
+                                 "(-(-(-(-x))))",
+                                 std::string(1, '\x80') + "x",
                                  "x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x!^x"};
     for (const std::string& text : cases) run_through(store, text, accepted);
     EXPECT_GE(accepted, 5);

@@ -206,22 +206,18 @@ struct PromptCase {
 };
 
 const PromptCase kPromptCases[] = {
-    {"", "s", true, 4, "sin()"},
-    {"", "c", true, 4, "cos()"},
-    {"", "t", true, 4, "tan()"},
-    {"", "S", true, 4, "Sqr()"},
-    {"x+", "x+s", true, 6, "x+sin()"},
-    {"a", "as", true, 5, "asin()"},
-    {"l", "lo", true, 4, "log()"},
-    {"l", "ln", true, 3, "ln()"},
-    {"x", "xs", true, 0, "xsin()"},      // xsin() does not validate: box left alone
-    {"x", "xs", false, 0, "xs"},         // prompts off: remembered follows the box
-    {"x", "x+", true, 0, "x+"},          // no completion for +
+    {"", "s", true, 4, "sin()"},          {"", "c", true, 4, "cos()"},
+    {"", "t", true, 4, "tan()"},          {"", "S", true, 4, "Sqr()"},
+    {"x+", "x+s", true, 6, "x+sin()"},    {"a", "as", true, 5, "asin()"},
+    {"l", "lo", true, 4, "log()"},        {"l", "ln", true, 3, "ln()"},
+    {"x", "xs", true, 0, "xsin()"},        // xsin() does not validate: box left alone
+    {"x", "xs", false, 0, "xs"},           // prompts off: remembered follows the box
+    {"x", "x+", true, 0, "x+"},            // no completion for +
     {"sin()", "sin()", true, 0, "sin()"},  // the change caused by a completion
-    {"x+1", "x", true, 0, "x"},          // deletions only update the remembered text
+    {"x+1", "x", true, 0, "x"},            // deletions only update the remembered text
     {"x+1", "x+12+3", true, 0, "x+12+3"},  // pasted text
-    {"2*", "2*(s", true, 0, "2*(s"},     // two characters at once
-    {"x", "s", true, 4, "sin()"},        // a one-character text replaced
+    {"2*", "2*(s", true, 0, "2*(s"},       // two characters at once
+    {"x", "s", true, 4, "sin()"},          // a one-character text replaced
 };
 
 TEST(CompletePrompt, CasesGiveCaretAndRememberedText) {
@@ -289,7 +285,7 @@ TEST(CompletePrompt, NamesTypedInFullGoOverTheirCompletion) {
         {"tasx", "tan(asin(x))"},  // "a" after "tan(" began a name of its own
         {"tan(asin(x))", "tan(asin(x))"},
         {"(sx))*2", "(sin(x))*2"},
-        {"ln(x)", "ln((x))"},  // "ln((x))" is a formula: the "(" typed after "ln(" stays
+        {"ln(x)", "ln((x))"},   // "ln((x))" is a formula: the "(" typed after "ln(" stays
         {"s(x))", "sin((x))"},  // so is "sin((x))"
     };
     for (const Case& c : cases) {

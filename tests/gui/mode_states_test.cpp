@@ -1,6 +1,8 @@
 // The states of the menus and the toolbar in each mode, the selection rule before
 // commands, the zoom states, and the commands that change the mode or the curves.
 
+#include "shell/mode_states.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include "program_fixture.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
-#include "shell/mode_states.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -57,12 +58,15 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow kButtons[] = {
-    {Command::two_d_graph, "1111"},   {Command::equation, "1111"},     {Command::three_d_graph, "1111"},
-    {Command::return_to_title_button, "1111"}, {Command::add_function, "0100"}, {Command::switch_functions, "0000"},
-    {Command::copy, "0000"},          {Command::restore, "0000"},      {Command::save_as_file, "0111"},
-    {Command::print, "0111"},         {Command::mouse_move, "0111"},   {Command::mouse_select, "0111"},
-    {Command::grid, "0111"},          {Command::calculator, "0111"},   {Command::math_dialog, "0110"},
-    {Command::zoom_in_both, "0111"},  {Command::zoom_out_both, "0111"}, {Command::rotate_right, "0001"},
+    {Command::two_d_graph, "1111"},   {Command::equation, "1111"},
+    {Command::three_d_graph, "1111"}, {Command::return_to_title_button, "1111"},
+    {Command::add_function, "0100"},  {Command::switch_functions, "0000"},
+    {Command::copy, "0000"},          {Command::restore, "0000"},
+    {Command::save_as_file, "0111"},  {Command::print, "0111"},
+    {Command::mouse_move, "0111"},    {Command::mouse_select, "0111"},
+    {Command::grid, "0111"},          {Command::calculator, "0111"},
+    {Command::math_dialog, "0110"},   {Command::zoom_in_both, "0111"},
+    {Command::zoom_out_both, "0111"}, {Command::rotate_right, "0001"},
     {Command::rotate_left, "0001"},   {Command::drawing_process, "0001"},
 };
 
@@ -83,8 +87,10 @@ TEST_F(ProgramTest, EveryModeSetsTheMenusAndToolbarOfItsTable) {
             case kEquation: show_equation(); break;
             case kThreeD: show_three_d(); break;
         }
-        EXPECT_EQ(current_mode(), mode == kEntry ? Mode::no_graph : mode == kTwoD ? Mode::two_d
-                                  : mode == kEquation ? Mode::equation : Mode::three_d);
+        EXPECT_EQ(current_mode(), mode == kEntry      ? Mode::no_graph
+                                  : mode == kTwoD     ? Mode::two_d
+                                  : mode == kEquation ? Mode::equation
+                                                      : Mode::three_d);
         for (int position = 0; position < 8; ++position) {
             SCOPED_TRACE(menu_top_caption(w, position));
             EXPECT_EQ(menu_top_enabled(w, position), kEntries[mode][position] == '1');
@@ -142,11 +148,18 @@ TEST_F(ProgramTest, CommandsClearASelectionUnlessTheyWorkOnIt) {
     // themselves afterwards, so they are only looked up here.
     for (int command : {Command::selection_stretch, Command::stretch, Command::undo_stretch})
         EXPECT_TRUE(command_keeps_selection(command));
-    const int keeping[] = {Command::print, Command::save_as_file, Command::selection_print, Command::selection_save,
-                           Command::copy, Command::help_topics, Command::selection_print_3d, Command::selection_save_3d,
+    const int keeping[] = {Command::print,
+                           Command::save_as_file,
+                           Command::selection_print,
+                           Command::selection_save,
+                           Command::copy,
+                           Command::help_topics,
+                           Command::selection_print_3d,
+                           Command::selection_save_3d,
                            Command::selection_copy_3d};
-    const int clearing[] = {Command::grid, Command::two_d_graph, Command::math_dialog, Command::mouse_select,
-                            Command::zoom_in_both, Command::restore, Command::help_key, Command::erase_derivative};
+    const int clearing[] = {Command::grid,         Command::two_d_graph,     Command::math_dialog,
+                            Command::mouse_select, Command::zoom_in_both,    Command::restore,
+                            Command::help_key,     Command::erase_derivative};
     auto select = [&] {
         g_screen_view.selection = SelectionRect{100, 200, 100, 200};
         state_selection_made(false);

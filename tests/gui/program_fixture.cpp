@@ -1,8 +1,9 @@
 #include "program_fixture.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "analysis/curve_data.h"
 #include "formula/formula_store.h"
@@ -62,9 +63,9 @@ std::vector<CurvePoint> line_points(double slope, double offset) {
 void ProgramTest::SetUp() {
     reset_program_state();
     previous_directory = std::filesystem::current_path();
-    directory = std::filesystem::temp_directory_path() /
-                ("quorvane_gui_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory =
+        std::filesystem::temp_directory_path() / ("quorvane_gui_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     std::filesystem::current_path(directory);
@@ -90,7 +91,7 @@ void ProgramTest::TearDown() {
         g_history.set_unsaved_changes(false);  // nothing to ask at the end
         g_main.window->destroy();
     }
-    process_events(5);  // the end of the message loop that the destroy asked for
+    process_events(5);   // the end of the message loop that the destroy asked for
     wait_for_workers();  // no worker of this test outlives it into the next, or the exit
     boxes.reset();
     set_dialog_driver({});

@@ -47,7 +47,8 @@ TEST_F(ProgramTest, StartsAtTheTitlePageWithOnlyHelpReachable) {
         EXPECT_FALSE(toolbar_enabled(w, command));
         EXPECT_FALSE(toolbar_checked(w, command));
     }
-    for (int button : {Command::web_page_button, Command::two_d_button, Command::equation_button, Command::three_d_button})
+    for (int button :
+         {Command::web_page_button, Command::two_d_button, Command::equation_button, Command::three_d_button})
         EXPECT_TRUE(w.visible(button));
     for (int button : {Command::stop_rotation, Command::resume_rotation, Command::return_rotation, Command::shading,
                        Command::move_back, Command::move_forward}) {

@@ -2,17 +2,18 @@
 // tooltips of its curves read from the pixels under the pointer, the buttons' tooltips,
 // and the help pages that right clicks and F1 ask for.
 
+#include "shell/title_page.h"
+
 #include <optional>
 
+#include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/mouse_hook.h"
 #include "platform/screen.h"
 #include "platform/toolbar.h"
 #include "program_fixture.h"
-#include "platform/application.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
-#include "shell/title_page.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::optional<MouseHookEvent> point_of_curve(const std::string& tooltip) {
     for (int y = toolbar_height(w); y < w.client_height(); ++y) {
         for (int x = 0; x < w.client_width(); ++x) {
             std::int64_t colour = w.pixel(x, y);
-            if (colour >= 0 && title_tooltip_for_colour(static_cast<Colour>(colour)) == tooltip && w.control_at(x, y) == 0)
+            if (colour >= 0 && title_tooltip_for_colour(static_cast<Colour>(colour)) == tooltip &&
+                w.control_at(x, y) == 0)
                 return pointer_at(x, y);
         }
     }
@@ -137,8 +139,9 @@ TEST_F(ProgramTest, RightClicksOnTheToolbarOpenTheButtonsHelp) {
 TEST_F(ProgramTest, RightClicksOnTheTitleButtonsAndF1OpenHelp) {
     start();
     Window& w = *g_main.window;
-    for (auto [button, page] : {std::pair{Command::two_d_button, "file11.htm"}, std::pair{Command::three_d_button, "file12.htm"},
-                                std::pair{Command::equation_button, "file17.htm"}}) {
+    for (auto [button, page] :
+         {std::pair{Command::two_d_button, "file11.htm"}, std::pair{Command::three_d_button, "file12.htm"},
+          std::pair{Command::equation_button, "file17.htm"}}) {
         SCOPED_TRACE(button);
         help_pages.clear();
         Event menu;

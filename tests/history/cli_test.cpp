@@ -1,8 +1,6 @@
 // quorvane-cli's entries verbs, run as a separate process.
 
 #include <gtest/gtest.h>
-
-#include "tests/support/cli_runner.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "history_test_support.h"
+#include "tests/support/cli_runner.h"
 
 namespace {
 
@@ -52,14 +51,12 @@ TEST(CliEntries, AddsAnEntryAndWritesTheFileBack) {
     write_file(dir / "Graph.dat", kExample);
     int status = -1;
     EXPECT_EQ(run(cli() + " entries-add " + file + " -1 1 '$' '$' 'sin(x)' y", &status),
-              "entry\t2d\ty\t-1\t1\t$\t$\tsin(x)\n" + kExampleListing.substr(0, kExampleListing.size() - 2) +
-                  "4\n");
+              "entry\t2d\ty\t-1\t1\t$\t$\tsin(x)\n" + kExampleListing.substr(0, kExampleListing.size() - 2) + "4\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read_file(dir / "Graph.dat"), "-1 1 $ $ sin(x) " + kExample);
 
     // A duplicate changes nothing; an entry the reader would refuse is not added.
-    EXPECT_EQ(run(cli() + " entries-add " + file + " -1 1 '$' '$' 'sin(x)' n"),
-              run(cli() + " entries " + file));
+    EXPECT_EQ(run(cli() + " entries-add " + file + " -1 1 '$' '$' 'sin(x)' n"), run(cli() + " entries " + file));
     run(cli() + " entries-add " + file + " 1 0 '$' '$' x y 2>/dev/null", &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(read_file(dir / "Graph.dat"), "-1 1 $ $ sin(x) " + kExample);

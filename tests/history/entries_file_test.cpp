@@ -2,6 +2,8 @@
 // attribute, failed writes and the backup of a damaged file. The file itself shows no box:
 // the question and the messages around it are the shell's (tests/shell).
 
+#include "history/entries_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -19,7 +21,6 @@
 #include <vector>
 
 #include "formula/formula_store.h"
-#include "history/entries_file.h"
 #include "history/entry_history.h"
 #include "history_test_support.h"
 #include "platform/message_box.h"
@@ -104,8 +105,8 @@ TEST(EntriesReading, CasesOfTheFormatAndItsChecks) {
         {"unfinished search string", "0 1 $ $ x @ sin x^", "2d y 0 1 $ $ x", "sin", false},
         {"98-character search string", "@ " + std::string(98, 'a') + " ", "", std::string(98, 'a'), true},
         {"99-character search string", "@ " + std::string(99, 'a') + " b ", "", "", false},
-        {"21 search strings", twenty_one, "",
-         "s1,s2,s3,s4,s5,s6,s7,s8,s9,s10,s11,s12,s13,s14,s15,s16,s17,s18,s19,s20", false},
+        {"21 search strings", twenty_one, "", "s1,s2,s3,s4,s5,s6,s7,s8,s9,s10,s11,s12,s13,s14,s15,s16,s17,s18,s19,s20",
+         false},
         {"without the search history", "0 1 $ $ x @ sin ", "2d y 0 1 $ $ x", "", true, false},
         {"empty file", "", "", "", true},
     };
@@ -227,12 +228,11 @@ TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     const std::string dead = std::to_string(ended_process());
     const std::string alive = std::to_string(getppid());
     const std::string names[] = {
-        "Graph.dat." + dead + ".3.tmp",       // a write killed midway: removed
-        "Graph.dat.bak." + dead + ".1.tmp",   // the same for the backup: removed
-        "Graph.dat." + alive + ".1.tmp",      // a write in progress: kept
-        "Graph.dat." + dead + ".tmp",         // not a name the writer gives: kept
-        "Graph.dat." + dead + ".x.tmp",
-        "Other.dat." + dead + ".1.tmp",
+        "Graph.dat." + dead + ".3.tmp",      // a write killed midway: removed
+        "Graph.dat.bak." + dead + ".1.tmp",  // the same for the backup: removed
+        "Graph.dat." + alive + ".1.tmp",     // a write in progress: kept
+        "Graph.dat." + dead + ".tmp",        // not a name the writer gives: kept
+        "Graph.dat." + dead + ".x.tmp",     "Other.dat." + dead + ".1.tmp",
     };
     for (const std::string& name : names) write_file(dir / name, "-1 1 $ $ x");
     history.add_entry("-1", "1", "$", "$", "x", 'y');
@@ -266,11 +266,12 @@ TEST_F(EntriesFile, TheSearchOrderSurvivesTheFileAfterMoreThanTwentyStrings) {
     for (int i = 1; i <= 27; ++i) history.search_history.remember(search_string(i));
     const std::string order = describe_search(history.search_history);
     ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
-    EXPECT_EQ(read_file(graph_dat()), "&@ " + [&] {
-        std::string s;
-        for (int i = 8; i <= 27; ++i) s += search_string(i) + " ";
-        return s;
-    }());
+    EXPECT_EQ(
+        read_file(graph_dat()), "&@ " + [&] {
+            std::string s;
+            for (int i = 8; i <= 27; ++i) s += search_string(i) + " ";
+            return s;
+        }());
 
     EntryHistory read_back;
     ASSERT_TRUE(load_entries(read_back, true, dir.path()));
@@ -321,8 +322,8 @@ TEST_F(EntriesFile, AFailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(reason, "File too large");  // the system's reason, as for a full disk
     EXPECT_EQ(failed_write_message(reason), "The file is being used by another application\nFile too large");
     EXPECT_EQ(read_file(graph_dat()), kExample);
-    EXPECT_EQ(dir.listing(), "Graph.dat");  // the half-written temporary file is gone
-    EXPECT_TRUE(boxes.boxes().empty());  // the caller shows the message
+    EXPECT_EQ(dir.listing(), "Graph.dat");   // the half-written temporary file is gone
+    EXPECT_TRUE(boxes.boxes().empty());      // the caller shows the message
     EXPECT_TRUE(history.unsaved_changes());  // the changes are offered again at the end
 
     // A directory that cannot take the file fails the same way.

@@ -1,13 +1,14 @@
 // The entry history in memory: kinds, the insertion of new entries with their grouping and
 // capacity rules, the History window's edits and the search history.
 
+#include "history/entry_history.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "history/entries_file.h"
-#include "history/entry_history.h"
 #include "history_test_support.h"
 
 namespace {
@@ -43,9 +44,9 @@ TEST(EntryHistory, NewEntriesJoinTheirFormulaOrGoToTheHead) {
     EXPECT_EQ(history.add_entry("0", "1", "$", "$", "sin(x)", 'y'), AddOutcome::added);
     EXPECT_TRUE(history.unsaved_changes());
     history.add_entry("0", "2", "$", "$", "x^2", 'y');
-    history.add_entry("-1", "1", "$", "$", "sin(x)", 'y');          // before the first sin(x)
-    history.add_entry("-1", "1", "-1", "1", "x*y", 'n');             // new formula: head
-    history.add_entry("-2", "2", "-2", "2", "x*y", 'y');             // a 3D entry beside the equation
+    history.add_entry("-1", "1", "$", "$", "sin(x)", 'y');  // before the first sin(x)
+    history.add_entry("-1", "1", "-1", "1", "x*y", 'n');    // new formula: head
+    history.add_entry("-2", "2", "-2", "2", "x*y", 'y');    // a 3D entry beside the equation
     EXPECT_EQ(describe(history),
               "3d y -2 2 -2 2 x*y | eq n -1 1 -1 1 x*y | 2d y 0 2 $ $ x^2 | 2d y -1 1 $ $ sin(x) | "
               "2d y 0 1 $ $ sin(x)");
@@ -86,8 +87,8 @@ TEST(EntryHistory, EntriesTheReadingRefusesAreRefused) {
     const Case cases[] = {
         {{"171!-171!", "1", "-1", "1", "x*y"}, 'n'},  // not a number
         {{"-1", "1", "171!-171!", "1", "x*y"}, 'y'},
-        {{"1", "1", "$", "$", "x"}, 'y'},  // an empty range
-        {{"0", "x", "$", "$", "x"}, 'y'},  // not a constant
+        {{"1", "1", "$", "$", "x"}, 'y'},    // an empty range
+        {{"0", "x", "$", "$", "x"}, 'y'},    // not a constant
         {{"0", "1", "$", "$", "x*y"}, 'y'},  // y in a function of x
         {{"0", "1", "$", "$", "sin(x"}, 'y'},
     };
@@ -95,7 +96,8 @@ TEST(EntryHistory, EntriesTheReadingRefusesAreRefused) {
     history.add_entry("-2", "2", "-2", "2", "x^2+y^2-1", 'n');
     history.add_entry("0", "pi", "$", "$", "sin(x)", 'y');
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.texts[0]) + " " + c.texts[1] + " " + c.texts[2] + " " + c.texts[3] + " " + c.texts[4]);
+        SCOPED_TRACE(std::string(c.texts[0]) + " " + c.texts[1] + " " + c.texts[2] + " " + c.texts[3] + " " +
+                     c.texts[4]);
         EXPECT_EQ(history.add_entry(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4], c.mark),
                   AddOutcome::unwritable);
     }
@@ -147,11 +149,11 @@ TEST(EntryHistory, AtCapacityANewRangeDropsTheOldestOfItsFormulaRun) {
 
 TEST(EntryHistory, WindowEditsKeepCountsAndSetTheFlag) {
     EntryHistory history;
-    history.append_loaded_entry("0", "1", "$", "$", "x", 'y');           // 0: 2d
-    history.append_loaded_entry("0", "1", "0", "1", "x*y", 'n');         // 1: eq
-    history.append_loaded_entry("0", "2", "$", "$", "x^2", 'y');         // 2: 2d
-    history.append_loaded_entry("0", "1", "0", "1", "x+y", 'y');         // 3: 3d
-    history.append_loaded_entry("0", "3", "$", "$", "x^3", 'n');         // 4: 2d
+    history.append_loaded_entry("0", "1", "$", "$", "x", 'y');    // 0: 2d
+    history.append_loaded_entry("0", "1", "0", "1", "x*y", 'n');  // 1: eq
+    history.append_loaded_entry("0", "2", "$", "$", "x^2", 'y');  // 2: 2d
+    history.append_loaded_entry("0", "1", "0", "1", "x+y", 'y');  // 3: 3d
+    history.append_loaded_entry("0", "3", "$", "$", "x^3", 'n');  // 4: 2d
 
     EXPECT_EQ(history.visible_row_to_position(0, EntryKind::two_d), 0);
     EXPECT_EQ(history.visible_row_to_position(2, EntryKind::two_d), 4);

@@ -97,8 +97,8 @@ inline std::string describe(const EntryHistory& history) {
     std::string out;
     for (const HistoryEntry& entry : history.entries()) {
         if (!out.empty()) out += " | ";
-        out += std::string(kind_name(entry.kind())) + " " + entry.group_mark + " " + entry.x_begin + " " +
-               entry.x_end + " " + entry.y_begin + " " + entry.y_end + " " + entry.formula;
+        out += std::string(kind_name(entry.kind())) + " " + entry.group_mark + " " + entry.x_begin + " " + entry.x_end +
+               " " + entry.y_begin + " " + entry.y_end + " " + entry.formula;
     }
     return out;
 }

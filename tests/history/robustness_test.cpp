@@ -21,8 +21,8 @@ const std::string kRichFile =
     "&-3 3 -3 3 x^2+y^2-4 -1 1 $ $ atan(x)^2 0.5 1.5 -1 1 log(x*y)-e @ sin x^2 ( ";
 
 // Pieces of random files.
-const char* kPieces[] = {" ", " ", " ", "$", "$ $ ", "&", "@", "@ ", "x", "y", "0", "1", "-1", "2.5", "pi", "*",
-                         "+", "-", "^", "(", ")", "sin(", "Sqr(", "!", "\n", ".", "e", "log(", "5!"};
+const char* kPieces[] = {" ", " ", " ", "$", "$ $ ", "&", "@",    "@ ",   "x", "y",  "0", "1", "-1",   "2.5", "pi",
+                         "*", "+", "-", "^", "(",    ")", "sin(", "Sqr(", "!", "\n", ".", "e", "log(", "5!"};
 // Fields of random entries: mostly good ones, so that readings get far, and now and then a
 // bad one, which must end the reading there.
 const char* kBegins[] = {"0", "-1", "-pi", "-2*pi", "0/0", "-5!"};

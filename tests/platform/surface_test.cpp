@@ -1,13 +1,13 @@
 // The drawing surface: its pixel rules, read-back, block copies and device-independent rows.
 
+#include "platform/surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/surface.h"
 
 namespace {
 
@@ -58,7 +58,11 @@ TEST_F(SurfaceTest, ShapesExcludeTheirRightAndBottomEdgeAndLinesTheirEndPixel) {
          "............\n"
          "............\n"
          "............\n"},
-        {"hollow rectangle", [](Surface& s) { s.select_brush({true, 0}); s.rectangle(1, 1, 6, 5); },
+        {"hollow rectangle",
+         [](Surface& s) {
+             s.select_brush({true, 0});
+             s.rectangle(1, 1, 6, 5);
+         },
          "............\n"
          ".#####......\n"
          ".#...#......\n"
@@ -86,7 +90,8 @@ TEST_F(SurfaceTest, ShapesExcludeTheirRightAndBottomEdgeAndLinesTheirEndPixel) {
          "...#........\n"
          "............\n"
          "............\n"},
-        {"polyline", [](Surface& s) {
+        {"polyline",
+         [](Surface& s) {
              const SurfacePoint p[] = {{1, 1}, {5, 1}, {5, 4}};
              s.polyline(p, 3);
          },
@@ -96,14 +101,23 @@ TEST_F(SurfaceTest, ShapesExcludeTheirRightAndBottomEdgeAndLinesTheirEndPixel) {
          ".....#......\n"
          "............\n"
          "............\n"},
-        {"dotted line", [](Surface& s) { s.select_pen(dotted_pen(kInk)); s.line(0, 3, 11, 3); },
+        {"dotted line",
+         [](Surface& s) {
+             s.select_pen(dotted_pen(kInk));
+             s.line(0, 3, 11, 3);
+         },
          "............\n"
          "............\n"
          "............\n"
          "#.#.#.#.#.#.\n"
          "............\n"
          "............\n"},
-        {"clipped fill", [](Surface& s) { s.set_clip_rect(2, 2, 4, 3); s.fill_rect(0, 0, 12, 6, kInk); s.set_pixel(0, 0, kInk); },
+        {"clipped fill",
+         [](Surface& s) {
+             s.set_clip_rect(2, 2, 4, 3);
+             s.fill_rect(0, 0, 12, 6, kInk);
+             s.set_pixel(0, 0, kInk);
+         },
          "............\n"
          "............\n"
          "..##........\n"
@@ -382,8 +396,8 @@ TEST(SurfaceRowsTest, RowBytesArePaddedToFour) {
     struct Case {
         int width, bits, bytes;
     };
-    const Case cases[] = {{1, 24, 4}, {2, 24, 8}, {3, 24, 12}, {4, 24, 12}, {5, 24, 16}, {1030, 24, 3092},
-                          {1, 8, 4},  {4, 8, 4},  {5, 8, 8},   {1000, 8, 1000}};
+    const Case cases[] = {{1, 24, 4},       {2, 24, 8}, {3, 24, 12}, {4, 24, 12}, {5, 24, 16},
+                          {1030, 24, 3092}, {1, 8, 4},  {4, 8, 4},   {5, 8, 8},   {1000, 8, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " at " + std::to_string(c.bits));
         EXPECT_EQ(Surface::dib_row_bytes(c.width, c.bits), c.bytes);
@@ -422,10 +436,12 @@ TEST(SurfaceRowsTest, EightBitRowsTakeTheNearestPaletteEntry) {
             for (int b = 0; b < 256; b += 29) {
                 const Colour c = rgb(r, g, b);
                 const int chosen = Surface::palette_index(c);
-                for (int i = 0; i < 256; ++i) ASSERT_LE(distance(c, chosen), distance(c, i)) << r << "," << g << "," << b;
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_LE(distance(c, chosen), distance(c, i)) << r << "," << g << "," << b;
             }
     // The program's picture colours: the grey margins and the primaries come out exact.
-    for (Colour c : {rgb(230, 230, 230), rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 255, 0), rgb(255, 255, 255), rgb(0, 0, 0)})
+    for (Colour c :
+         {rgb(230, 230, 230), rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 255, 0), rgb(255, 255, 255), rgb(0, 0, 0)})
         EXPECT_EQ(distance(c, Surface::palette_index(c)), 0) << std::hex << c;
 }
 

@@ -1,6 +1,8 @@
 // The dialog host: a template's numbered controls, the events a procedure gets from them,
 // modal results, modeless pages and the close rules.
 
+#include "platform/dialog.h"
+
 #include <QObject>
 #include <QTest>
 #include <QWidget>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/dialog.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -54,10 +55,15 @@ Procedure logging(Log& log, std::function<void(Window&, const Event&)> extra = {
                 log.lines.push_back("command " + std::to_string(e.id) + " " + code_name(e.code));
                 break;
             case EventKind::notify:
-                log.lines.push_back("notify " + std::to_string(e.id) + " " + code_name(e.code) + " " + std::to_string(e.value));
+                log.lines.push_back("notify " + std::to_string(e.id) + " " + code_name(e.code) + " " +
+                                    std::to_string(e.value));
                 break;
-            case EventKind::scroll: log.lines.push_back("scroll " + std::to_string(e.id) + " " + std::to_string(e.value)); break;
-            case EventKind::user: log.lines.push_back("user " + std::to_string(e.id) + " " + std::to_string(e.wparam)); break;
+            case EventKind::scroll:
+                log.lines.push_back("scroll " + std::to_string(e.id) + " " + std::to_string(e.value));
+                break;
+            case EventKind::user:
+                log.lines.push_back("user " + std::to_string(e.id) + " " + std::to_string(e.wparam));
+                break;
             case EventKind::timer: log.lines.push_back("timer " + std::to_string(e.id)); break;
             case EventKind::destroy: log.lines.push_back("destroy"); break;
             default: break;
@@ -78,7 +84,8 @@ TEST_F(DialogTest, ControlsOfTheTemplateAreReachedByNumber) {
     set_dialog_driver([&](Window& w) {
         EXPECT_EQ(w.template_number(), kAllControls);
         EXPECT_EQ(w.title(), "All Controls");
-        for (int id : {1, 2, 1000, 1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015}) {
+        for (int id :
+             {1, 2, 1000, 1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015}) {
             SCOPED_TRACE(id);
             EXPECT_TRUE(w.has_control(id));
         }
@@ -182,9 +189,11 @@ TEST_F(DialogTest, ControlsOfTheTemplateAreReachedByNumber) {
 
         w.click(kOk);
     });
-    result = run_dialog(kAllControls, logging(log, [](Window& w, const Event& e) {
-                            if (e.kind == EventKind::command && e.id == kOk) w.end_dialog(1070);
-                        }),
+    result = run_dialog(kAllControls,
+                        logging(log,
+                                [](Window& w, const Event& e) {
+                                    if (e.kind == EventKind::command && e.id == kOk) w.end_dialog(1070);
+                                }),
                         "Test Dialog Procedure", nullptr, 7);
     EXPECT_EQ(result, 1070);
     EXPECT_EQ(log.lines.front(), "init 7");
@@ -211,9 +220,11 @@ TEST_F(DialogTest, EscapeSendsCancelUnlessCancelIsDisabled) {
         QMetaObject::invokeMethod(static_cast<QObject*>(w.native_widget()), "reject");
         ++escapes;
     });
-    std::intptr_t result = run_dialog(kAllControls, logging(log, [](Window& w, const Event& e) {
-                                          if (e.kind == EventKind::command && e.id == kCancel) w.end_dialog(0);
-                                      }),
+    std::intptr_t result = run_dialog(kAllControls,
+                                      logging(log,
+                                              [](Window& w, const Event& e) {
+                                                  if (e.kind == EventKind::command && e.id == kCancel) w.end_dialog(0);
+                                              }),
                                       "Test Dialog Procedure");
     EXPECT_EQ(escapes, 1);
     EXPECT_EQ(result, 0);
@@ -223,13 +234,18 @@ TEST_F(DialogTest, EscapeSendsCancelUnlessCancelIsDisabled) {
 TEST_F(DialogTest, EndingInInitNeverShowsTheDialog) {
     bool driven = false;
     set_dialog_driver([&](Window&) { driven = true; });
-    std::intptr_t result = run_dialog(kAllControls, [](Window& w, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::init) w.end_dialog(3);
-        return 0;
-    }, "Test Dialog Procedure");
+    std::intptr_t result = run_dialog(
+        kAllControls,
+        [](Window& w, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::init) w.end_dialog(3);
+            return 0;
+        },
+        "Test Dialog Procedure");
     EXPECT_EQ(result, 3);
     EXPECT_FALSE(driven);
-    EXPECT_EQ(run_dialog(4711, [](Window&, const Event&) -> std::intptr_t { return 0; }, "Missing"), -1);
+    EXPECT_EQ(run_dialog(
+                  4711, [](Window&, const Event&) -> std::intptr_t { return 0; }, "Missing"),
+              -1);
 }
 
 TEST_F(DialogTest, ModelessDialogWithATabPage) {
@@ -268,13 +284,16 @@ TEST_F(DialogTest, ProceduresRunInsideTheGuardUnderTheirNames) {
         }
     });
     set_dialog_driver([](Window& w) { w.click(kOk); });
-    run_dialog(kAllControls, [](Window& w, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::command && e.id == kOk) {
-            w.end_dialog(0);
-            throw std::runtime_error("boom");
-        }
-        return 0;
-    }, "Math Dialog Procedure");
+    run_dialog(
+        kAllControls,
+        [](Window& w, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::command && e.id == kOk) {
+                w.end_dialog(0);
+                throw std::runtime_error("boom");
+            }
+            return 0;
+        },
+        "Math Dialog Procedure");
     set_procedure_guard({});
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "Math Dialog Procedure");
@@ -282,12 +301,15 @@ TEST_F(DialogTest, ProceduresRunInsideTheGuardUnderTheirNames) {
 }
 
 TEST_F(DialogTest, CanvasControlsArePaintedByTheProcedure) {
-    Window* dialog = create_dialog(kAllControls, [](Window&, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::paint && e.id == 1015 && e.surface) {
-            e.surface->fill_rect(0, 0, 10, 10, 0x00FF0000);
-        }
-        return 0;
-    }, "Test Dialog Procedure");
+    Window* dialog = create_dialog(
+        kAllControls,
+        [](Window&, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::paint && e.id == 1015 && e.surface) {
+                e.surface->fill_rect(0, 0, 10, 10, 0x00FF0000);
+            }
+            return 0;
+        },
+        "Test Dialog Procedure");
     ASSERT_NE(dialog, nullptr);
     process_events(10);
     dialog->repaint_control(1015);
@@ -304,10 +326,14 @@ namespace {
 
 TEST(DialogKeysTest, KeysInAListViewReachTheProcedure) {
     std::vector<std::pair<int, int>> keys;  // key, buttons
-    Window* dialog = create_dialog(9001, [&](Window&, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::notify && e.code == Notification::list_key_down) keys.push_back({e.value, e.buttons});
-        return 0;
-    }, "Test Dialog Procedure");
+    Window* dialog = create_dialog(
+        9001,
+        [&](Window&, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::notify && e.code == Notification::list_key_down)
+                keys.push_back({e.value, e.buttons});
+            return 0;
+        },
+        "Test Dialog Procedure");
     ASSERT_NE(dialog, nullptr);
     auto* view = static_cast<QWidget*>(dialog->native_widget())->findChild<QWidget*>("extremes");
     ASSERT_NE(view, nullptr);

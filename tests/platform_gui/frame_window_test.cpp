@@ -1,6 +1,8 @@
 // Frame windows: the menu bar, accelerators and toolbar from tables, painting into the
 // client area and reading its pixels back, created controls and scroll bars.
 
+#include "platform/frame_window.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/frame_window.h"
 #include "platform/menu.h"
 #include "platform/surface.h"
 #include "platform/toolbar.h"
@@ -46,9 +47,7 @@ Window* make_frame(Recorder& recorder) {
             case EventKind::init: create_toolbar(w, kToolbar); break;
             case EventKind::command: recorder.commands.push_back(e.id); break;
             case EventKind::scroll: recorder.scrolls.push_back(e); break;
-            case EventKind::paint:
-                e.surface->fill_rect(100, 100, 110, 110, rgb(153, 0, 255));
-                return 0;
+            case EventKind::paint: e.surface->fill_rect(100, 100, 110, 110, rgb(153, 0, 255)); return 0;
             case EventKind::tooltip_text:
                 if (e.id == 40009) *e.reply = "FUNCTION";
                 break;
@@ -121,9 +120,9 @@ TEST(FrameWindowTest, EveryMenuCaptionHasAnAccessKeyOfItsOwn) {
     std::vector<std::string> shown;
     shown_captions(frame->menuBar()->actions(), shown);
     // Word initials first, each letter once on a level; the program still reads plain captions.
-    EXPECT_EQ(shown, (std::vector<std::string>{"&File", "&Two D Graph", "&Exit", "&Zoom", "&Zoom In", "&X axis",
-                                               "&Restore", "&ThreeD Rotation", "&Context", "&Stretch",
-                                               "&Copy To Clipboard"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"&File", "&Two D Graph", "&Exit", "&Zoom", "&Zoom In", "&X axis", "&Restore",
+                                        "&ThreeD Rotation", "&Context", "&Stretch", "&Copy To Clipboard"}));
     EXPECT_EQ(menu_caption(*w, 40009), "Two D Graph");
     EXPECT_EQ(menu_top_caption(*w, 0), "File");
 

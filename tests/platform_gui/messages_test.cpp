@@ -24,10 +24,13 @@ constexpr int kDone = kUserMessage + 5;
 
 TEST(MessagesTest, WorkersPostToTheirDialogAndMessagesToClosedWindowsAreDropped) {
     std::vector<std::intptr_t> received;
-    Window* dialog = create_dialog(kAllControls, [&](Window&, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::user && e.id == kDone) received.push_back(e.wparam);
-        return 0;
-    }, "Test Dialog Procedure");
+    Window* dialog = create_dialog(
+        kAllControls,
+        [&](Window&, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::user && e.id == kDone) received.push_back(e.wparam);
+            return 0;
+        },
+        "Test Dialog Procedure");
     ASSERT_NE(dialog, nullptr);
     WindowHandle handle = dialog->handle();
     for (int worker = 0; worker < 4; ++worker) {
@@ -53,11 +56,14 @@ TEST(MessagesTest, WorkersPostToTheirDialogAndMessagesToClosedWindowsAreDropped)
 
 TEST(MessagesTest, TimersTickUntilStopped) {
     int ticks = 0;
-    Window* dialog = create_dialog(kAllControls, [&](Window& w, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::init) w.start_timer(1, 5);
-        if (e.kind == EventKind::timer && e.id == 1 && ++ticks == 3) w.stop_timer(1);
-        return 0;
-    }, "Test Dialog Procedure");
+    Window* dialog = create_dialog(
+        kAllControls,
+        [&](Window& w, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::init) w.start_timer(1, 5);
+            if (e.kind == EventKind::timer && e.id == 1 && ++ticks == 3) w.stop_timer(1);
+            return 0;
+        },
+        "Test Dialog Procedure");
     ASSERT_NE(dialog, nullptr);
     process_events(100);
     EXPECT_EQ(ticks, 3);
@@ -79,7 +85,8 @@ TEST(MessagesTest, MouseHooksSeeTheWindowAndControlUnderThePointer) {
 
     std::vector<MouseHookEvent> seen;
     int hook = install_mouse_hook("Mouse Hook Procedure", [&](const MouseHookEvent& e) { seen.push_back(e); });
-    auto* client = static_cast<QWidget*>(w->native_widget())->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* client =
+        static_cast<QWidget*>(w->native_widget())->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(client, nullptr);
     QWidget* central = static_cast<QMainWindow*>(w->native_widget())->centralWidget();
     QTest::mouseMove(central, QPoint(50, 60));
@@ -91,7 +98,8 @@ TEST(MessagesTest, MouseHooksSeeTheWindowAndControlUnderThePointer) {
 
     bool moved = false, released = false;
     for (const MouseHookEvent& e : seen) {
-        if (e.kind == EventKind::mouse_move && e.x == 50 && e.y == 60 && e.window == w->handle() && e.control == 0) moved = true;
+        if (e.kind == EventKind::mouse_move && e.x == 50 && e.y == 60 && e.window == w->handle() && e.control == 0)
+            moved = true;
         if (e.kind == EventKind::right_up && e.control == 117 && e.x == 205 && e.y == 105) released = true;
         EXPECT_FALSE(e.x == 70 && e.y == 80);  // after the hook went away
     }

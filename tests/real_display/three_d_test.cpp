@@ -21,8 +21,8 @@ namespace {
 Colour on_screen(const QImage& screen, QWidget* client, double x, double y, double z) {
     const GraphView& view = g_screen_view;
     const view3d::ProjectedPixel p = view3d::project_pixel(view, x, y, z);
-    const QPoint at = client->mapToGlobal(QPoint(p.x + static_cast<int>(view.margin_x),
-                                                 p.y + static_cast<int>(view.margin_y) + view.toolbar_height));
+    const QPoint at = client->mapToGlobal(
+        QPoint(p.x + static_cast<int>(view.margin_x), p.y + static_cast<int>(view.margin_y) + view.toolbar_height));
     return screen.valid(at) ? static_cast<Colour>(screen.pixel(at) & 0xFFFFFFu) : kNoPixel;
 }
 

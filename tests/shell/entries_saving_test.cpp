@@ -1,13 +1,14 @@
 // The question and the message around the entries file: the quit sequence asks before it
 // writes, "Save New Entries" writes without asking, and a failed write says so.
 
+#include "shell/entries_saving.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "history/entry_history.h"
 #include "platform/message_box.h"
-#include "shell/entries_saving.h"
 #include "tests/history/history_test_support.h"
 
 namespace {

@@ -2,7 +2,12 @@
 // exception, and the restart after a hardware fault, which replaces the faulty process by
 // a fresh copy of the program that shows the report.
 
+#include "shell/guard.h"
+
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfenv>
 #include <csignal>
@@ -11,15 +16,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window.h"
-#include "shell/guard.h"
 #include "shell/settings.h"
 
 namespace {
@@ -37,10 +38,12 @@ TEST(GuardTest, ReportTexts) {
     } cases[] = {
         {"Main Window Procedure", kNoFaultCode, "AN ERROR OCCURED IN <Main Window Procedure> FUNCTION.\n" + tail()},
         {"Two D Graph Dialog Procedure", kInvalidFloatOperation,
-         "AN ERROR OCCURED IN <Two D Graph Dialog Procedure> FUNCTION.\nIT IS DUE TO <Invalid Float Operation>\n" + tail()},
+         "AN ERROR OCCURED IN <Two D Graph Dialog Procedure> FUNCTION.\nIT IS DUE TO <Invalid Float Operation>\n" +
+             tail()},
         {"Math Dialog Procedure", kFloatUnderflow,
          "AN ERROR OCCURED IN <Math Dialog Procedure> FUNCTION.\nIT IS DUE TO <Float Underflow>\n" + tail()},
-        {"WinMain", fault_code_of_signal(SIGSEGV, SEGV_MAPERR), "AN ERROR OCCURED IN <WinMain> FUNCTION.\nIT IS DUE TO <>\n" + tail()},
+        {"WinMain", fault_code_of_signal(SIGSEGV, SEGV_MAPERR),
+         "AN ERROR OCCURED IN <WinMain> FUNCTION.\nIT IS DUE TO <>\n" + tail()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,15 +141,17 @@ volatile int* forbidden_page() {
 }
 
 TEST(GuardTest, HardwareFaultsRestartTheProgramWithTheReport) {
-    EXPECT_EQ(report_after_fault("Two D Graph Dialog Procedure", [] {
-                  feenableexcept(FE_INVALID);
-                  g_sink = g_zero / g_zero;
-              }),
+    EXPECT_EQ(report_after_fault("Two D Graph Dialog Procedure",
+                                 [] {
+                                     feenableexcept(FE_INVALID);
+                                     g_sink = g_zero / g_zero;
+                                 }),
               error_report_text("Two D Graph Dialog Procedure", kInvalidFloatOperation));
-    EXPECT_EQ(report_after_fault("Math Dialog Procedure", [] {
-                  feenableexcept(FE_UNDERFLOW);
-                  g_sink = g_tiny * g_tiny;
-              }),
+    EXPECT_EQ(report_after_fault("Math Dialog Procedure",
+                                 [] {
+                                     feenableexcept(FE_UNDERFLOW);
+                                     g_sink = g_tiny * g_tiny;
+                                 }),
               error_report_text("Math Dialog Procedure", kFloatUnderflow));
     EXPECT_EQ(report_after_fault("Main Window Procedure", [] { *forbidden_page() = 1; }),
               error_report_text("Main Window Procedure", fault_code_of_signal(SIGSEGV, SEGV_ACCERR)));

@@ -1,12 +1,13 @@
 // Help pages, the web page's three outcomes and the calculator's two, with the boxes and
 // the programs started recorded instead of shown and run.
 
+#include "platform/help.h"
+
 #include <QApplication>
 #include <QHelpContentWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/network.h"
 #include "platform/process.h"
@@ -223,8 +223,8 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     QTest::qWait(50);
     for (const char* topic : {"Mouse modes", "Zooming", "The entry history"}) {
         SCOPED_TRACE(topic);
-        const QModelIndexList found = contents->model()->match(contents->model()->index(0, 0), Qt::DisplayRole,
-                                                               topic, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        const QModelIndexList found = contents->model()->match(contents->model()->index(0, 0), Qt::DisplayRole, topic,
+                                                               1, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
         contents->scrollTo(found[0]);
         const QPoint centre = contents->visualRect(found[0]).center();

@@ -4,16 +4,15 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "tests/support/paint_warnings.h"
-
 #include "platform/application.h"
 #include "shell/guard.h"
+#include "tests/support/paint_warnings.h"
 
 int main(int argc, char** argv) {
     std::string name;

@@ -1,6 +1,8 @@
 // The title page's tooltips by colour, its picture, and the toolbar's tooltip texts and
 // help pages.
 
+#include "shell/title_page.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 
 #include "platform/surface.h"
 #include "shell/commands.h"
-#include "shell/title_page.h"
 
 namespace {
 
@@ -90,11 +91,16 @@ TEST(TitlePageTest, HelpOfTheTitleAndThreeDButtons) {
         int control;
         const char* help;
     } cases[] = {
-        {Command::two_d_button, "file11.htm"},     {Command::three_d_button, "file12.htm"},
-        {Command::equation_button, "file17.htm"},  {Command::stop_rotation, "file15.htm"},
-        {Command::resume_rotation, "file15.htm"},  {Command::return_rotation, "file15.htm"},
-        {Command::shading, "file15.htm"},          {Command::web_page_button, ""},
-        {Command::move_back, ""},                  {0, ""},
+        {Command::two_d_button, "file11.htm"},
+        {Command::three_d_button, "file12.htm"},
+        {Command::equation_button, "file17.htm"},
+        {Command::stop_rotation, "file15.htm"},
+        {Command::resume_rotation, "file15.htm"},
+        {Command::return_rotation, "file15.htm"},
+        {Command::shading, "file15.htm"},
+        {Command::web_page_button, ""},
+        {Command::move_back, ""},
+        {0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/paint_warnings.h"
-
 #include "platform/application.h"
+#include "tests/support/paint_warnings.h"
 
 int main(int argc, char** argv) {
     QString config;
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") {
         // One file per runner: ctest starts several at once.
-        config = QDir::tempPath() + "/quorvane_desktop_screen_" + QString::number(QCoreApplication::applicationPid()) + ".json";
+        config = QDir::tempPath() + "/quorvane_desktop_screen_" + QString::number(QCoreApplication::applicationPid()) +
+                 ".json";
         QFile file(config);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1280, "height": 1024,)"

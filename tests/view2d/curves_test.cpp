@@ -51,10 +51,13 @@ TEST_F(CurvePicture, NoLineIsDrawnAcrossAPole) {
     };
     // The y range is limited to ten times the x range, so the canvas is ten times as high
     // as wide; the cases look at its top and at its middle, where both branches cross.
-    const Case cases[] = {{"tan(x)", -3, 3, kPi / 2, 0},   {"tan(x)", -3, 3, kPi / 2, 0.5},
-                          {"tan(x)", -3, 3, -kPi / 2, 0.5}, {"1/x", -1, 1, 0, 0}};
+    const Case cases[] = {{"tan(x)", -3, 3, kPi / 2, 0},
+                          {"tan(x)", -3, 3, kPi / 2, 0.5},
+                          {"tan(x)", -3, 3, -kPi / 2, 0.5},
+                          {"1/x", -1, 1, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(c.pole) + " scrolled " + std::to_string(c.scroll));
+        SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(c.pole) + " scrolled " +
+                     std::to_string(c.scroll));
         sample(c.formula, c.x0, c.x1);
         take_graph();
         view->scroll_y = c.scroll * view->canvas_height - (c.scroll > 0 ? 360 : 0);
@@ -257,8 +260,11 @@ TEST_F(ViewTest, DisplayOrderFollowsTheCurvesPresent) {
         bool second, derivative, integral;
         const char* order;
     };
-    const Case cases[] = {{false, false, false, "f"}, {true, false, false, "Ff"}, {false, true, false, "df"},
-                          {false, false, true, "if"}, {true, true, true, "Fdif"}};
+    const Case cases[] = {{false, false, false, "f"},
+                          {true, false, false, "Ff"},
+                          {false, true, false, "df"},
+                          {false, false, true, "if"},
+                          {true, true, true, "Fdif"}};
     g_curves.function.resize(3);
     g_curves.function_count = 3;
     for (const Case& c : cases) {
@@ -318,7 +324,8 @@ TEST_F(CurvePicture, ClipPolygonVerticallyCutsAtThePlotAreasEdges) {
     sample("x", -1, 1);
     take_graph();
     const double top = view->origin_y, bottom = view->origin_y + view->client_height - 2 * view->margin_y;
-    PlotPoint points[3 * GraphView::kMaxAreaVertices] = {{100, top - 50}, {200, top + 50}, {200, bottom + 100}, {100, bottom + 100}};
+    PlotPoint points[3 * GraphView::kMaxAreaVertices] = {
+        {100, top - 50}, {200, top + 50}, {200, bottom + 100}, {100, bottom + 100}};
     const int n = view->clip_polygon_vertically(points, 4);
     ASSERT_EQ(n, 5);
     for (int i = 0; i < n; ++i) {

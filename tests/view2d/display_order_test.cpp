@@ -1,12 +1,12 @@
 // A new display order built by clicking the curves, its renumbering and Reset.
 
+#include "view2d/display_order.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "view2d/display_order.h"
 
 namespace {
 

@@ -16,9 +16,8 @@ TEST(WholePart, StopsWhenOneOrLessIsLeft) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {1, 0},     {3, 2},    {20, 20}, {-2.5, -2}, {2, 1},     {11, 10},  {10, 10},
-        {2.5, 2},   {0, 0},    {0.5, 0}, {-1, 0},    {123, 122}, {-20, -20}, {1e6, 1e6},
-        {inf, inf}, {-inf, -inf},
+        {1, 0}, {3, 2},   {20, 20}, {-2.5, -2}, {2, 1},     {11, 10},   {10, 10},   {2.5, 2},
+        {0, 0}, {0.5, 0}, {-1, 0},  {123, 122}, {-20, -20}, {1e6, 1e6}, {inf, inf}, {-inf, -inf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a));
@@ -123,8 +122,8 @@ TEST_F(FitYRange, TheRatioLimitIsOneMoreThanTheWholePartOfTheDataRatioAtMostTwen
     };
     // x from 0 to 10; whole_part stops one short on integers not ending in 0.
     const Case cases[] = {
-        {-1000, 1000, 20}, {0, 5, 1}, {0, 25, 3}, {0, 30, 3},  {0, 100, 11},
-        {0, 190, 19},      {0, 200, 20}, {2, 2, 1}, {-1e300, 1e300, 20},
+        {-1000, 1000, 20}, {0, 5, 1},    {0, 25, 3}, {0, 30, 3},          {0, 100, 11},
+        {0, 190, 19},      {0, 200, 20}, {2, 2, 1},  {-1e300, 1e300, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lo) + " to " + std::to_string(c.hi));
@@ -251,7 +250,7 @@ TEST_F(ViewTest, PointInPlotIncludesTheBorders) {
         double x, y;
         bool inside;
     };
-    const Case cases[] = {{65, 40, true},  {335, 260, true}, {64.9, 100, false},
+    const Case cases[] = {{65, 40, true},      {335, 260, true}, {64.9, 100, false},
                           {100, 260.1, false}, {200, 150, true}, {336, 150, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

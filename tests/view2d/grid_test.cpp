@@ -1,12 +1,13 @@
 // Grid steps, grid lines, labels, frame and titles.
 
+#include "view2d/grid.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "formula/number_display.h"
-#include "view2d/grid.h"
 #include "view_fixture.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST(NiceStep, IsOneTwoFiveOrTenTimesAPowerOfTenOfTheBase) {
         double o, base, expected;
     };
     const Case cases[] = {
-        {1, 1, 1},       {1.5, 1, 1},     {1.51, 1, 2},    {3.4, 1, 2},     {3.6, 1, 5},
-        {7.6, 1, 10},    {0.3, 1, 0.2},   {0.36, 1, 0.5},  {0.074, 1, 0.05}, {0.9, 1, 1},
+        {1, 1, 1},       {1.5, 1, 1},     {1.51, 1, 2},      {3.4, 1, 2},       {3.6, 1, 5},
+        {7.6, 1, 10},    {0.3, 1, 0.2},   {0.36, 1, 0.5},    {0.074, 1, 0.05},  {0.9, 1, 1},
         {1234, 1, 1000}, {kPi, kPi, kPi}, {7, kPi, 2 * kPi}, {1, kPi, kPi / 5},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // The tooltips over the 2D graph: the curves in the reverse of the display order, then
 // the grid lines.
 
+#include "view2d/hit_test.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +14,6 @@
 #include "formula/c_format.h"
 #include "formula/number_display.h"
 #include "interaction_fixture.h"
-#include "view2d/hit_test.h"
 
 namespace {
 

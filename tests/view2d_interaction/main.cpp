@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/paint_warnings.h"
-
 #include "view2d/graph_view.h"
 
 int main(int argc, char** argv) {

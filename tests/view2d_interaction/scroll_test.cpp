@@ -53,10 +53,8 @@ TEST_F(ScrollTest, ScrollBarCodesMoveTheOffsetWithinTheCanvas) {
         double& offset = c.vertical ? view->scroll_y : view->scroll_x;
         offset = c.start;
         record.scroll_positions.clear();
-        if (c.vertical)
-            view->scroll_vertical(c.code, c.track);
-        else
-            view->scroll_horizontal(c.code, c.track);
+        if (c.vertical) view->scroll_vertical(c.code, c.track);
+        else view->scroll_horizontal(c.code, c.track);
         const double expected = c.expected == kLargest ? (c.vertical ? max_y() : max_x()) : c.expected;
         EXPECT_DOUBLE_EQ(offset, expected);
         // The bars show the truncated offsets.
@@ -83,7 +81,7 @@ TEST_F(ScrollTest, AWheelNotchMovesTheViewFivePixels) {
         double expected;
     };
     const Case cases[] = {
-        {100, 120, 95},   // away from the user: content higher on the canvas
+        {100, 120, 95},                                   // away from the user: content higher on the canvas
         {100, -120, 105}, {100, 240, 90}, {100, 60, 98},  // 60 * 5 / 120 = 2 in integers
         {100, 23, 100},   {3, 120, 0},    {0, 120, 0},    // the top of the canvas
     };

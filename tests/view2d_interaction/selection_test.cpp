@@ -1,8 +1,8 @@
 // The rubber-band selection of Select Area mode, Select All, and the right click.
 
-#include <gtest/gtest.h>
-
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include "interaction_fixture.h"
 
@@ -129,10 +129,8 @@ TEST_F(SelectionTest, TheRightClickOpensTheSelectionMenuOrTheCoordinateInformati
         view->clear_selection();
         view->coordinate_point_busy = c.busy;
         view->toolbar_height = 30;  // the menu opens at the window point of the click
-        if (c.select_all)
-            view->select_all();
-        else
-            drag({{200, 150}, {300, 220}});
+        if (c.select_all) view->select_all();
+        else drag({{200, 150}, {300, 220}});
         record = HostRecord{};
         mouse(EventKind::right_up, c.x, c.y);
         if (c.popup >= 0) {

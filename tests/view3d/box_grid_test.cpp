@@ -1,10 +1,11 @@
 // The 3D box: its bullets at the grid steps, the hidden corner's edges solid over the
 // background and dotted behind the surface, and the coordinate tooltips over its edges.
 
+#include "view3d/box_grid.h"
+
 #include <cstdio>
 
 #include "three_d_fixture.h"
-#include "view3d/box_grid.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ TEST_F(Box, EdgesAtAHiddenCornerAreDottedBehindTheSurfaceAndSolidOverWhite) {
         s.fill(background);
         draw_box_and_grid(g, g_rotation.rotation, frame, style, s);
         const Point3 a = box_corner(g, corner_a), b = box_corner(g, corner_b);
-        const ProjectedPixel m = project_pixel(g, g_rotation.rotation, frame, (a.x + b.x) / 2, (a.y + b.y) / 2,
-                                               (a.z + b.z) / 2);
+        const ProjectedPixel m =
+            project_pixel(g, g_rotation.rotation, frame, (a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
         return count(s, kBoxColour, m.x - 6, m.y - 6, m.x + 7, m.y + 7);
     };
     const int hidden_over_white = box_pixels_near(kWhite, 0, 1);

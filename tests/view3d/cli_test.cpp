@@ -59,8 +59,8 @@ TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
     for (const char* malformed : {"--out x.bmp --mode faces", "--out x.bmp --ambient 55", "--out x.bmp --light 1 0 0",
-                                  "--out x.bmp --light 0 0 0", "--out x.bmp --points 501 10", "--grid", "--out x.bmp --top --bottom",
-                                  "--out x.bmp --rotate 30 20"}) {
+                                  "--out x.bmp --light 0 0 0", "--out x.bmp --points 501 10", "--grid",
+                                  "--out x.bmp --top --bottom", "--out x.bmp --rotate 30 20"}) {
         int status = -1;
         run(cli() + " render3d 'x*y' 0 1 0 1 " + malformed + " 2>&1", &status);
         EXPECT_EQ(status, 2) << malformed;

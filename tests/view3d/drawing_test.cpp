@@ -135,11 +135,11 @@ TEST(Clipping, PolygonsAndSegmentsAreCutAtTheRectangle) {
         int cx1, cy1, cx2, cy2;
     };
     const Case cases[] = {
-        {10, 10, 90, 90, true, 10, 10, 90, 90},     // inside
-        {-10, 50, 110, 50, true, 0, 50, 100, 50},   // across, cut at both sides
-        {-10, -10, -5, 200, false, 0, 0, 0, 0},     // both ends left
-        {50, -20, 50, 50, true, 50, 0, 50, 50},     // from above
-        {120, 120, 200, 130, false, 0, 0, 0, 0},    // right and below
+        {10, 10, 90, 90, true, 10, 10, 90, 90},    // inside
+        {-10, 50, 110, 50, true, 0, 50, 100, 50},  // across, cut at both sides
+        {-10, -10, -5, 200, false, 0, 0, 0, 0},    // both ends left
+        {50, -20, 50, 50, true, 50, 0, 50, 50},    // from above
+        {120, 120, 200, 130, false, 0, 0, 0, 0},   // right and below
     };
     for (const Case& c : cases) {
         int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;

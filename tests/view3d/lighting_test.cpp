@@ -1,13 +1,14 @@
 // The colours of the cells: the scheme table, the custom colour's blend, ambient light and
 // fog, the shadow colour, and the cast shadows of the shading.
 
+#include "view3d/lighting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "three_d_fixture.h"
-#include "view3d/lighting.h"
 #include "view3d/shadows.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The preview figure: its visible faces, the look of each drawing mode, the light vector it
 // stores back; and the colour wheel and the scheme swatches of the "Colors" tab.
 
+#include "view3d/preview_figure.h"
+
 #include "three_d_fixture.h"
 #include "view3d/colour_previews.h"
 #include "view3d/lighting.h"
-#include "view3d/preview_figure.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ TEST(ColourWheel, CentreIsLightGreyAndOnlyTheDiscCounts) {
     EXPECT_EQ(c[1], c[2]);
 
     EXPECT_TRUE(wheel.contains(50, 50));
-    EXPECT_FALSE(wheel.contains(2, 2));     // the square's corner
-    EXPECT_FALSE(wheel.contains(50, 8));    // just outside the rim
+    EXPECT_FALSE(wheel.contains(2, 2));   // the square's corner
+    EXPECT_FALSE(wheel.contains(50, 8));  // just outside the rim
 
     Surface bitmap;
     bitmap.create_bitmap(100, 100);
@@ -126,8 +127,8 @@ TEST(Swatches, BandsOfTheSchemeAndACustomStripOnlyWhileSelected) {
     strip.create_bitmap(100, 10);
     ThreeDSettings settings;
     draw_swatch(strip, 'r', settings);
-    EXPECT_EQ(strip.pixel(0, 5), rgb(255, 68, 68));   // level 85
-    EXPECT_EQ(strip.pixel(99, 5), rgb(255, 197, 197)); // level 247
+    EXPECT_EQ(strip.pixel(0, 5), rgb(255, 68, 68));     // level 85
+    EXPECT_EQ(strip.pixel(99, 5), rgb(255, 197, 197));  // level 247
     draw_swatch(strip, 'o', settings);
     EXPECT_EQ(strip.pixel(50, 5), rgb(255, 255, 255));
     settings.scheme = 'o';

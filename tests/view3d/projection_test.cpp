@@ -97,14 +97,10 @@ TEST(RotatePoint, EveryStateTurnsAboutTheCentre) {
     };
     // dx = 2, dy = 1, dz = 0.
     const Case cases[] = {
-        {'a', {3, 2, 1}},
-        {'r', {1 + 0 + 1, 1 + 0 - 2, 1}},  // x' = cx + dx ca + dy sa, y' = cy + dy ca - dx sa
-        {'R', {2, -1, 1}},
-        {'q', {2, -1, 1}},
-        {'Q', {2, -1, 1}},
-        {'x', {3, 1, 2}},  // y' = cy + dy ca - dz sa, z' = cz + dy sa + dz ca
-        {'X', {3, 1, 2}},
-        {'y', {1, 2, 3}},  // x' = cx + dx ca - dz sa, z' = cz + dx sa + dz ca
+        {'a', {3, 2, 1}},  {'r', {1 + 0 + 1, 1 + 0 - 2, 1}},  // x' = cx + dx ca + dy sa, y' = cy + dy ca - dx sa
+        {'R', {2, -1, 1}}, {'q', {2, -1, 1}},
+        {'Q', {2, -1, 1}}, {'x', {3, 1, 2}},  // y' = cy + dy ca - dz sa, z' = cz + dy sa + dz ca
+        {'X', {3, 1, 2}},  {'y', {1, 2, 3}},  // x' = cx + dx ca - dz sa, z' = cz + dx sa + dz ca
         {'Y', {1, 2, 3}},
     };
     for (const Case& c : cases) {

@@ -39,9 +39,9 @@ TEST(ZLetter, FollowsTheAngleAndLeavesTheOtherAxes) {
         double angle;
         char letter;
     } cases[] = {
-        {'r', 0, 'r'},   {'R', 100, 'r'}, {'r', 135, 'q'}, {'r', 170, 'R'}, {'r', 111, 'q'}, {'q', 159, 'q'}, {'r', 160, 'R'},
-        {'r', 291, 'Q'}, {'Q', 320, 'Q'}, {'r', 340, 'r'}, {'R', 316, 'Q'}, {'r', 360, 'r'}, {'x', 200, 'x'},
-        {'Y', 120, 'Y'},
+        {'r', 0, 'r'},   {'R', 100, 'r'}, {'r', 135, 'q'}, {'r', 170, 'R'}, {'r', 111, 'q'},
+        {'q', 159, 'q'}, {'r', 160, 'R'}, {'r', 291, 'Q'}, {'Q', 320, 'Q'}, {'r', 340, 'r'},
+        {'R', 316, 'Q'}, {'r', 360, 'r'}, {'x', 200, 'x'}, {'Y', 120, 'Y'},
     };
     for (const auto& c : cases) EXPECT_EQ(z_letter(c.state, c.angle), c.letter) << c.state << " " << c.angle;
 }

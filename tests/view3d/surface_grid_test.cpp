@@ -129,10 +129,10 @@ TEST(SurfaceGrid, EveryNumberOfThreadsGivesTheGridOfOne) {
             for (int j = 0; j <= 120; ++j) {
                 const view3d::SurfacePoint &a = one.at(i, j), &b = many.at(i, j);
                 // Bit for bit, field by field (an undefined point's z may be a NaN).
-                const bool same = std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
-                                  std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
-                                  std::memcmp(&a.z_shown, &b.z_shown, sizeof a.z_shown) == 0 &&
-                                  a.undefined == b.undefined;
+                const bool same =
+                    std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+                    std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
+                    std::memcmp(&a.z_shown, &b.z_shown, sizeof a.z_shown) == 0 && a.undefined == b.undefined;
                 differing += !same;
             }
         EXPECT_EQ(differing, 0);
@@ -146,7 +146,8 @@ TEST(SurfaceGrid, StopEndsTheComputation) {
     SurfaceGrid grid;
     grid.allocate(100, 100, 0, 1, 0, 1);
     const AtomicFlag stopped(0);
-    for (int threads : {1, 4}) EXPECT_EQ(compute_surface(grid, g_formula, ProgressSink{}, stopped, threads), SurfaceResult::stopped);
+    for (int threads : {1, 4})
+        EXPECT_EQ(compute_surface(grid, g_formula, ProgressSink{}, stopped, threads), SurfaceResult::stopped);
 }
 
 TEST(SurfaceGrid, ProgressRunsFromZeroToOneHundredPercent) {

@@ -93,7 +93,6 @@ protected:
     Surface window;
 };
 
-
 // A grid filled by hand: its range, diagonal, Z limits and centre as a computation leaves them.
 inline void finish_grid(SurfaceGrid& grid) {
     grid.defined_count = 0;

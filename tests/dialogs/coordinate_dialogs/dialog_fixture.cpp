@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "analysis/coordinate_finders.h"
-#include "dialogs/coordinate_information_dialog.h"
 #include "analysis/curve_sampling.h"
-#include "dialogs/equation_solutions_dialog.h"
 #include "analysis/equation_solver.h"
+#include "dialogs/coordinate_information_dialog.h"
+#include "dialogs/equation_solutions_dialog.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -135,7 +135,8 @@ std::string CoordinateDialogTest::validation_message(const char* text) {
 std::vector<bool> CoordinateDialogTest::menu_and_toolbar_states() const {
     const Window& main = *g_main.window;
     std::vector<bool> states;
-    for (int position = 0; position < menu_top_count(main); ++position) states.push_back(menu_top_enabled(main, position));
+    for (int position = 0; position < menu_top_count(main); ++position)
+        states.push_back(menu_top_enabled(main, position));
     for (int command : toolbar_entries(main)) {
         if (command != 0) states.push_back(toolbar_enabled(main, command));
     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/equation_solutions_dialog.h"
 #include "dialog_fixture.h"
+#include "dialogs/equation_solutions_dialog.h"
 #include "formula/formula_store.h"
 #include "platform/application.h"
 #include "platform/menu.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "analysis/coordinate_finders.h"
-#include "dialogs/coordinate_information_dialog.h"
 #include "dialog_fixture.h"
+#include "dialogs/coordinate_information_dialog.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "platform/application.h"
@@ -103,7 +103,8 @@ TEST_F(InformationTest, PiUnitsRefillTheListTrimmedAndFindXUsesTheShortForm) {
     w->click(C::pi_units);
     w->click(C::find_x);  // Find X itself prints "pi*%g"
     wait_for_find();
-    EXPECT_EQ(items(*w, C::values), (std::vector<std::string>{"pi*0.166667", "pi*0.833333", "pi*2.16667", "pi*2.83333"}));
+    EXPECT_EQ(items(*w, C::values),
+              (std::vector<std::string>{"pi*0.166667", "pi*0.833333", "pi*2.16667", "pi*2.83333"}));
 
     // Cancel switches the PI units off for the next opening.
     w->click(kCancel);

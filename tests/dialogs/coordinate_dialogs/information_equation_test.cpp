@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/coordinate_information_dialog.h"
 #include "dialog_fixture.h"
+#include "dialogs/coordinate_information_dialog.h"
 #include "shell/main_window.h"
 #include "view2d/graph_view.h"
 

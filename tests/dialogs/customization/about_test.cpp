@@ -1,10 +1,10 @@
 // The About box: its picture, name, version and notice, its help, and how it closes.
 
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -26,19 +26,22 @@ bool has_picture(Window& w, int id) {
 }
 
 TEST_F(CustomizationTest, AboutShowsNameVersionAndNoticeAndClosesWithEsc) {
-    command(kAboutDialog, [](Window& w) {
-        EXPECT_TRUE(has_picture(w, AboutControl::picture));
-        EXPECT_EQ(w.text(AboutControl::name_and_version), std::string("Quorvane ") + kProgramVersion);
-        const std::string notice = w.text(AboutControl::notice);
-        EXPECT_NE(notice.find(kMakerOwner), std::string::npos);
-        EXPECT_NE(notice.find(kMakerContactAddress), std::string::npos);
-        right_click(w, AboutControl::notice);
-        right_click(w, AboutControl::picture);
-        auto* dialog = static_cast<QWidget*>(w.native_widget());
-        QTest::keyClick(dialog, Qt::Key_F1);
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        EXPECT_TRUE(wait_until([&] { return !w.window_visible(); }, 2000));
-    }, Command::about);
+    command(
+        kAboutDialog,
+        [](Window& w) {
+            EXPECT_TRUE(has_picture(w, AboutControl::picture));
+            EXPECT_EQ(w.text(AboutControl::name_and_version), std::string("Quorvane ") + kProgramVersion);
+            const std::string notice = w.text(AboutControl::notice);
+            EXPECT_NE(notice.find(kMakerOwner), std::string::npos);
+            EXPECT_NE(notice.find(kMakerContactAddress), std::string::npos);
+            right_click(w, AboutControl::notice);
+            right_click(w, AboutControl::picture);
+            auto* dialog = static_cast<QWidget*>(w.native_widget());
+            QTest::keyClick(dialog, Qt::Key_F1);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            EXPECT_TRUE(wait_until([&] { return !w.window_visible(); }, 2000));
+        },
+        Command::about);
     EXPECT_EQ(help_pages, (std::vector<std::string>(3, "file16.htm")));
 }
 

@@ -55,18 +55,21 @@ TEST_F(GridProperties3dTest, TheZAxisAndTheBulletsAreOfferedAndOkRedrawsTheBox) 
     const int box = canvas_pixels(view3d::kBoxColour);
     ASSERT_GT(labels, 0);
     ASSERT_GT(box, 0);
-    run(kGridPropertiesDialog, [](Window& w) {
-        EXPECT_TRUE(w.enabled(C::grid_bullets));
-        EXPECT_TRUE(w.checked(C::grid_bullets));
-        EXPECT_TRUE(w.enabled(C::z_step));
-        EXPECT_EQ(w.item_count(C::z_step), static_cast<int>(g_step_candidates.list(GridAxis::z3d, false).size()));
-        EXPECT_EQ(w.item_count(C::x_step), static_cast<int>(g_step_candidates.list(GridAxis::x3d, false).size()));
-        EXPECT_EQ(w.selected_item(C::z_step), 0);  // the automatic step is the first entry
-        w.click(C::z_pi);
-        EXPECT_EQ(w.item_text(C::z_step, 0).rfind("pi*", 0), 0u);
-        w.set_checked(C::grid_text, false);
-        w.click(kOk);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            EXPECT_TRUE(w.enabled(C::grid_bullets));
+            EXPECT_TRUE(w.checked(C::grid_bullets));
+            EXPECT_TRUE(w.enabled(C::z_step));
+            EXPECT_EQ(w.item_count(C::z_step), static_cast<int>(g_step_candidates.list(GridAxis::z3d, false).size()));
+            EXPECT_EQ(w.item_count(C::x_step), static_cast<int>(g_step_candidates.list(GridAxis::x3d, false).size()));
+            EXPECT_EQ(w.selected_item(C::z_step), 0);  // the automatic step is the first entry
+            w.click(C::z_pi);
+            EXPECT_EQ(w.item_text(C::z_step, 0).rfind("pi*", 0), 0u);
+            w.set_checked(C::grid_text, false);
+            w.click(kOk);
+        },
+        run_grid_properties);
     EXPECT_TRUE(g_pi_units.z);
     EXPECT_DOUBLE_EQ(g_grid.z_step, g_step_candidates.list(GridAxis::z3d, true).front());
     EXPECT_EQ(g_grid.text_shown, 'n');
@@ -75,10 +78,13 @@ TEST_F(GridProperties3dTest, TheZAxisAndTheBulletsAreOfferedAndOkRedrawsTheBox) 
     EXPECT_EQ(canvas_pixels(view3d::kBoxLabelColour), 0);
     EXPECT_GT(canvas_pixels(view3d::kBoxColour), 0);
 
-    run(kGridPropertiesDialog, [](Window& w) {
-        w.set_checked(C::grid_bullets, false);
-        w.click(kOk);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            w.set_checked(C::grid_bullets, false);
+            w.click(kOk);
+        },
+        run_grid_properties);
     EXPECT_EQ(g_grid.bullets, 'n');
 }
 

@@ -41,40 +41,49 @@ protected:
 };
 
 TEST_F(GridPropertiesTest, ThePiBoxRefillsTheListFromTheOtherBase) {
-    run(kGridPropertiesDialog, [](Window& w) {
-        EXPECT_FALSE(w.checked(C::x_pi));
-        EXPECT_EQ(items(w, C::x_step), (std::vector<std::string>{"0.2", "0.5", "1"}));
-        EXPECT_EQ(w.selected_item(C::x_step), 1);
-        EXPECT_EQ(w.selected_item(C::y_step), 1);
-        w.click(C::x_pi);
-        EXPECT_EQ(items(w, C::x_step), (std::vector<std::string>{"pi*0.2", "pi*0.5", "pi*1"}));
-        EXPECT_EQ(w.selected_item(C::x_step), 0);  // no entry equals 0.5
-        w.pick_item(C::x_step, 1);
-        w.click(kOk);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            EXPECT_FALSE(w.checked(C::x_pi));
+            EXPECT_EQ(items(w, C::x_step), (std::vector<std::string>{"0.2", "0.5", "1"}));
+            EXPECT_EQ(w.selected_item(C::x_step), 1);
+            EXPECT_EQ(w.selected_item(C::y_step), 1);
+            w.click(C::x_pi);
+            EXPECT_EQ(items(w, C::x_step), (std::vector<std::string>{"pi*0.2", "pi*0.5", "pi*1"}));
+            EXPECT_EQ(w.selected_item(C::x_step), 0);  // no entry equals 0.5
+            w.pick_item(C::x_step, 1);
+            w.click(kOk);
+        },
+        run_grid_properties);
     EXPECT_TRUE(g_pi_units.x);
     EXPECT_FALSE(g_pi_units.y);
     EXPECT_DOUBLE_EQ(g_grid.x_step, kPi / 2);
     EXPECT_EQ(g_grid.y_step, 2);
 
     // The next opening shows the pi list with the step chosen.
-    run(kGridPropertiesDialog, [](Window& w) {
-        EXPECT_TRUE(w.checked(C::x_pi));
-        EXPECT_EQ(w.selected_item(C::x_step), 1);
-        w.click(C::x_pi);
-        EXPECT_EQ(items(w, C::x_step), (std::vector<std::string>{"0.2", "0.5", "1"}));
-        w.click(kCancel);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            EXPECT_TRUE(w.checked(C::x_pi));
+            EXPECT_EQ(w.selected_item(C::x_step), 1);
+            w.click(C::x_pi);
+            EXPECT_EQ(items(w, C::x_step), (std::vector<std::string>{"0.2", "0.5", "1"}));
+            w.click(kCancel);
+        },
+        run_grid_properties);
     EXPECT_TRUE(g_pi_units.x);  // Cancel changes nothing
     EXPECT_DOUBLE_EQ(g_grid.x_step, kPi / 2);
 }
 
 TEST_F(GridPropertiesTest, AStepInNoneOfTheListsSelectsTheFirstAndOkTakesIt) {
     g_grid.y_step = 0.3;
-    run(kGridPropertiesDialog, [](Window& w) {
-        EXPECT_EQ(w.selected_item(C::y_step), 0);
-        w.click(kOk);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            EXPECT_EQ(w.selected_item(C::y_step), 0);
+            w.click(kOk);
+        },
+        run_grid_properties);
     EXPECT_EQ(g_grid.y_step, 1);
     EXPECT_EQ(g_grid.x_step, 0.5);
 }
@@ -84,17 +93,20 @@ TEST_F(GridPropertiesTest, TheTwoDModeHasNoZAxisAndNoBullets) {
     g_grid.z_step = 7;
     g_pi_units.z = true;
     g_grid.tooltips = 'n';
-    run(kGridPropertiesDialog, [](Window& w) {
-        EXPECT_FALSE(w.checked(C::grid_bullets));
-        EXPECT_FALSE(w.enabled(C::grid_bullets));
-        for (int id : {C::z_group, C::z_step_label, C::z_pi, C::z_step}) EXPECT_FALSE(w.enabled(id)) << id;
-        EXPECT_FALSE(w.checked(C::z_pi));
-        EXPECT_EQ(w.item_count(C::z_step), 0);
-        EXPECT_TRUE(w.checked(C::grid_text));
-        EXPECT_FALSE(w.checked(C::tooltips));
-        w.set_checked(C::tooltips, true);
-        w.click(kOk);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            EXPECT_FALSE(w.checked(C::grid_bullets));
+            EXPECT_FALSE(w.enabled(C::grid_bullets));
+            for (int id : {C::z_group, C::z_step_label, C::z_pi, C::z_step}) EXPECT_FALSE(w.enabled(id)) << id;
+            EXPECT_FALSE(w.checked(C::z_pi));
+            EXPECT_EQ(w.item_count(C::z_step), 0);
+            EXPECT_TRUE(w.checked(C::grid_text));
+            EXPECT_FALSE(w.checked(C::tooltips));
+            w.set_checked(C::tooltips, true);
+            w.click(kOk);
+        },
+        run_grid_properties);
     EXPECT_EQ(g_grid.tooltips, 'y');
     // The settings of the 3D box stay as they were.
     EXPECT_EQ(g_grid.bullets, 'y');
@@ -125,10 +137,13 @@ TEST_F(GridPropertiesTest, UncheckingGridTextRemovesTheLabelsAndKeepsTheLines) {
     const int grid_pixels = lines();
     ASSERT_GT(grid_pixels, 0);
 
-    run(kGridPropertiesDialog, [](Window& w) {
-        w.set_checked(C::grid_text, false);
-        w.click(kOk);
-    }, run_grid_properties);
+    run(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            w.set_checked(C::grid_text, false);
+            w.click(kOk);
+        },
+        run_grid_properties);
     EXPECT_EQ(g_grid.text_shown, 'n');
     EXPECT_EQ(labels(), 0);
     EXPECT_EQ(lines(), grid_pixels);

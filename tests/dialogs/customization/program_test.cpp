@@ -45,10 +45,13 @@ TEST_F(CustomizationTest, EachDialogFromItsMenuCommandOnATwoDGraph) {
     EXPECT_EQ(colour_on_the_curves(1.5), kFunctionColour);  // the function is drawn last
 
     // Customization: the function first, so the second function lies on top.
-    command(kTwoDCustomizationDialog, [](Window& w) {
-        w.click(TwoDCustomizationControl::function);
-        w.click(kOk);
-    }, Command::two_d_customization);
+    command(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            w.click(TwoDCustomizationControl::function);
+            w.click(kOk);
+        },
+        Command::two_d_customization);
     EXPECT_EQ(std::string(view.display_order), "fF");
     EXPECT_EQ(colour_on_the_curves(1.5), kSecondFunctionColour);
 
@@ -62,15 +65,19 @@ TEST_F(CustomizationTest, EachDialogFromItsMenuCommandOnATwoDGraph) {
         return n;
     };
     ASSERT_GT(bottom_labels(), 0);
-    command(kGridPropertiesDialog, [](Window& w) {
-        w.set_checked(GridControl::grid_text, false);
-        w.click(kOk);
-    }, Command::grid_properties);
+    command(
+        kGridPropertiesDialog,
+        [](Window& w) {
+            w.set_checked(GridControl::grid_text, false);
+            w.click(kOk);
+        },
+        Command::grid_properties);
     EXPECT_EQ(bottom_labels(), 0);
 
     // About: the box closes and the picture is as it was.
     const Colour before = colour_on_the_curves(-2);
-    command(kAboutDialog, [](Window& w) { w.click(kOk); }, Command::about);
+    command(
+        kAboutDialog, [](Window& w) { w.click(kOk); }, Command::about);
     EXPECT_EQ(colour_on_the_curves(-2), before);
 }
 

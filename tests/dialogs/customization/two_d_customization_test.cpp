@@ -41,14 +41,17 @@ TEST_F(CustomizationTest, TheRatioIsLimitedByTheDataRange) {
         SCOPED_TRACE(c.formula);
         g_screen_view.max_ratio = 10;
         ASSERT_EQ(draw_function("0", "10", c.formula), 1);
-        const std::intptr_t result = run(kTwoDCustomizationDialog, [&](Window& w) {
-            EXPECT_EQ(w.range_low(C::ratio), 1);
-            EXPECT_EQ(w.range_high(C::ratio), c.limit);
-            EXPECT_EQ(w.enabled(C::ratio), c.up_down_enabled);
-            EXPECT_EQ(w.position(C::ratio), c.ratio_after);
-            EXPECT_EQ(w.text(C::x_range), "X Range: 0 to 10");
-            w.click(kCancel);
-        }, run_two_d_customization);
+        const std::intptr_t result = run(
+            kTwoDCustomizationDialog,
+            [&](Window& w) {
+                EXPECT_EQ(w.range_low(C::ratio), 1);
+                EXPECT_EQ(w.range_high(C::ratio), c.limit);
+                EXPECT_EQ(w.enabled(C::ratio), c.up_down_enabled);
+                EXPECT_EQ(w.position(C::ratio), c.ratio_after);
+                EXPECT_EQ(w.text(C::x_range), "X Range: 0 to 10");
+                w.click(kCancel);
+            },
+            run_two_d_customization);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(g_screen_view.max_ratio, c.ratio_after);  // the lowered value is the one kept
     }
@@ -58,23 +61,29 @@ TEST_F(CustomizationTest, TheUpDownAppliesTheRatioAtOnceAndCancelRestoresIt) {
     ASSERT_EQ(draw_function("0", "10", "200*x-1000"), 1);
     GraphView& view = g_screen_view;
     const double y_min = view.y_min, y_max = view.y_max;
-    run(kTwoDCustomizationDialog, [&](Window& w) {
-        EXPECT_EQ(w.text(C::y_range), "Y Range: -50 to 50");
-        w.step_up_down(C::ratio, 2);
-        EXPECT_EQ(view.max_ratio, 12);
-        EXPECT_EQ(w.text(C::y_range), "Y Range: -60 to 60");
-        EXPECT_EQ(w.text(C::x_range), "X Range: 0 to 10");
-        w.click(kCancel);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [&](Window& w) {
+            EXPECT_EQ(w.text(C::y_range), "Y Range: -50 to 50");
+            w.step_up_down(C::ratio, 2);
+            EXPECT_EQ(view.max_ratio, 12);
+            EXPECT_EQ(w.text(C::y_range), "Y Range: -60 to 60");
+            EXPECT_EQ(w.text(C::x_range), "X Range: 0 to 10");
+            w.click(kCancel);
+        },
+        run_two_d_customization);
     EXPECT_EQ(view.max_ratio, 10);
     EXPECT_EQ(view.y_min, y_min);
     EXPECT_EQ(view.y_max, y_max);
 
     // OK with a new ratio ends with 1, so the command fits the graph anew.
-    command(kTwoDCustomizationDialog, [](Window& w) {
-        w.step_up_down(C::ratio, -5);
-        w.click(kOk);
-    }, Command::two_d_customization);
+    command(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            w.step_up_down(C::ratio, -5);
+            w.click(kOk);
+        },
+        Command::two_d_customization);
     EXPECT_EQ(view.max_ratio, 5);
     EXPECT_DOUBLE_EQ(view.y_min, -25);
     EXPECT_DOUBLE_EQ(view.y_max, 25);
@@ -91,45 +100,54 @@ TEST_F(CustomizationTest, OneClickOnDerivativeFixesTheOrderAndOkWritesIt) {
     };
     for (const Case& c : {Case{C::function, "fd"}, Case{C::derivative, "df"}}) {
         SCOPED_TRACE(c.order);
-        run(kTwoDCustomizationDialog, [&](Window& w) {
-            EXPECT_TRUE(w.enabled(C::function));
-            EXPECT_TRUE(w.enabled(C::derivative));
-            EXPECT_FALSE(w.enabled(C::integral));
-            EXPECT_FALSE(w.enabled(C::second_function));
-            EXPECT_EQ(w.text(C::integral_place), " ");
-            w.click(c.button);
-            // One click leaves a single curve: its place is the last and nothing is left to click.
-            EXPECT_EQ(w.text(C::derivative_place), c.order[0] == 'd' ? "1" : "2");
-            EXPECT_EQ(w.text(C::function_place), c.order[0] == 'f' ? "1" : "2");
-            EXPECT_FALSE(w.enabled(C::function));
-            EXPECT_FALSE(w.enabled(C::derivative));
-            EXPECT_TRUE(w.enabled(C::reset));
-            w.click(kOk);
-        }, run_two_d_customization);
+        run(
+            kTwoDCustomizationDialog,
+            [&](Window& w) {
+                EXPECT_TRUE(w.enabled(C::function));
+                EXPECT_TRUE(w.enabled(C::derivative));
+                EXPECT_FALSE(w.enabled(C::integral));
+                EXPECT_FALSE(w.enabled(C::second_function));
+                EXPECT_EQ(w.text(C::integral_place), " ");
+                w.click(c.button);
+                // One click leaves a single curve: its place is the last and nothing is left to click.
+                EXPECT_EQ(w.text(C::derivative_place), c.order[0] == 'd' ? "1" : "2");
+                EXPECT_EQ(w.text(C::function_place), c.order[0] == 'f' ? "1" : "2");
+                EXPECT_FALSE(w.enabled(C::function));
+                EXPECT_FALSE(w.enabled(C::derivative));
+                EXPECT_TRUE(w.enabled(C::reset));
+                w.click(kOk);
+            },
+            run_two_d_customization);
         EXPECT_EQ(std::string(view.display_order), c.order);
     }
     // Reset shows the order as it is now and makes the buttons clickable again.
-    run(kTwoDCustomizationDialog, [](Window& w) {
-        w.click(C::function);
-        EXPECT_EQ(w.text(C::function_place), "1");
-        w.click(C::reset);
-        EXPECT_EQ(w.text(C::derivative_place), "1");
-        EXPECT_EQ(w.text(C::function_place), "2");
-        EXPECT_TRUE(w.enabled(C::function));
-        w.click(kOk);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            w.click(C::function);
+            EXPECT_EQ(w.text(C::function_place), "1");
+            w.click(C::reset);
+            EXPECT_EQ(w.text(C::derivative_place), "1");
+            EXPECT_EQ(w.text(C::function_place), "2");
+            EXPECT_TRUE(w.enabled(C::function));
+            w.click(kOk);
+        },
+        run_two_d_customization);
     EXPECT_EQ(std::string(view.display_order), "df");
 }
 
 TEST_F(CustomizationTest, WithTheFunctionAloneTheOrderCannotChange) {
     ASSERT_EQ(draw_function("0", "10", "sin(x)"), 1);
-    run(kTwoDCustomizationDialog, [](Window& w) {
-        EXPECT_FALSE(w.enabled(C::function));
-        EXPECT_FALSE(w.enabled(C::reset));
-        EXPECT_EQ(w.text(C::function_place), "1");
-        EXPECT_EQ(w.text(C::derivative_place), " ");
-        w.click(kOk);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            EXPECT_FALSE(w.enabled(C::function));
+            EXPECT_FALSE(w.enabled(C::reset));
+            EXPECT_EQ(w.text(C::function_place), "1");
+            EXPECT_EQ(w.text(C::derivative_place), " ");
+            w.click(kOk);
+        },
+        run_two_d_customization);
     EXPECT_EQ(std::string(g_screen_view.display_order), "f");
 }
 
@@ -138,13 +156,16 @@ TEST_F(CustomizationTest, OkWithoutChangesKeepsOrderKeepFlagsAndPiUnits) {
     add_derivative();
     g_pi_units.x = true;
     const std::vector<std::uint8_t> flags = keep_flags();
-    const std::intptr_t result = run(kTwoDCustomizationDialog, [](Window& w) {
-        EXPECT_TRUE(w.checked(C::optimize));
-        EXPECT_TRUE(w.checked(C::toolbar));
-        EXPECT_TRUE(w.checked(C::tooltips));
-        EXPECT_TRUE(w.checked(C::move_screen));
-        w.click(kOk);
-    }, run_two_d_customization);
+    const std::intptr_t result = run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            EXPECT_TRUE(w.checked(C::optimize));
+            EXPECT_TRUE(w.checked(C::toolbar));
+            EXPECT_TRUE(w.checked(C::tooltips));
+            EXPECT_TRUE(w.checked(C::move_screen));
+            w.click(kOk);
+        },
+        run_two_d_customization);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(std::string(g_screen_view.display_order), "df");
     EXPECT_EQ(keep_flags(), flags);
@@ -157,11 +178,14 @@ TEST_F(CustomizationTest, OkWithoutChangesKeepsOrderKeepFlagsAndPiUnits) {
 TEST_F(CustomizationTest, OptimizeDrawingOffThenOnReMarksTheKeepFlags) {
     ASSERT_EQ(draw_function("-10", "10", "Sqr(sin(x))"), 1);
     auto set_optimize = [&](bool on) {
-        run(kTwoDCustomizationDialog, [on](Window& w) {
-            EXPECT_EQ(w.checked(C::optimize), !on);
-            w.set_checked(C::optimize, on);
-            w.click(kOk);
-        }, run_two_d_customization);
+        run(
+            kTwoDCustomizationDialog,
+            [on](Window& w) {
+                EXPECT_EQ(w.checked(C::optimize), !on);
+                w.set_checked(C::optimize, on);
+                w.click(kOk);
+            },
+            run_two_d_customization);
     };
     set_optimize(false);
     EXPECT_EQ(g_formula.keep_interval, 1);
@@ -184,12 +208,15 @@ TEST_F(CustomizationTest, OkSetsToolbarMouseFunctionAndTooltips) {
     const int toolbar = view.toolbar_height;
     ASSERT_GT(toolbar, 0);
     const double client_height = view.client_height;
-    run(kTwoDCustomizationDialog, [](Window& w) {
-        w.set_checked(C::toolbar, false);
-        w.set_checked(C::tooltips, false);
-        w.click(C::select_area);
-        w.click(kOk);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            w.set_checked(C::toolbar, false);
+            w.set_checked(C::tooltips, false);
+            w.click(C::select_area);
+            w.click(kOk);
+        },
+        run_two_d_customization);
     EXPECT_FALSE(toolbar_visible(main));
     EXPECT_EQ(view.toolbar_height, 0);
     EXPECT_EQ(view.client_height, client_height + toolbar);
@@ -201,13 +228,16 @@ TEST_F(CustomizationTest, OkSetsToolbarMouseFunctionAndTooltips) {
 
     // Back: the toolbar takes its height again; Move Screen removes a selection.
     view.selection = {100, 200, 100, 200};
-    run(kTwoDCustomizationDialog, [](Window& w) {
-        EXPECT_FALSE(w.checked(C::toolbar));
-        EXPECT_TRUE(w.checked(C::select_area));
-        w.set_checked(C::toolbar, true);
-        w.click(C::move_screen);
-        w.click(kOk);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            EXPECT_FALSE(w.checked(C::toolbar));
+            EXPECT_TRUE(w.checked(C::select_area));
+            w.set_checked(C::toolbar, true);
+            w.click(C::move_screen);
+            w.click(kOk);
+        },
+        run_two_d_customization);
     EXPECT_TRUE(toolbar_visible(main));
     EXPECT_EQ(view.toolbar_height, toolbar);
     EXPECT_EQ(view.client_height, client_height);
@@ -232,25 +262,31 @@ TEST_F(CustomizationTest, TheEquationModeHasNoThinnedDrawing) {
     on_command(Command::equation);
     set_dialog_driver({});
     ASSERT_TRUE(equation_shown());
-    run(kTwoDCustomizationDialog, [](Window& w) {
-        EXPECT_FALSE(w.checked(C::optimize));
-        EXPECT_FALSE(w.enabled(C::optimize));
-        EXPECT_FALSE(w.enabled(C::function));
-        EXPECT_EQ(w.text(C::function_place), " ");
-        EXPECT_EQ(w.text(C::y_range), "Y Range: -2 to 2");
-        w.click(kOk);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            EXPECT_FALSE(w.checked(C::optimize));
+            EXPECT_FALSE(w.enabled(C::optimize));
+            EXPECT_FALSE(w.enabled(C::function));
+            EXPECT_EQ(w.text(C::function_place), " ");
+            EXPECT_EQ(w.text(C::y_range), "Y Range: -2 to 2");
+            w.click(kOk);
+        },
+        run_two_d_customization);
     EXPECT_EQ(g_formula.keep_interval, 10);  // the disabled box changed nothing
 }
 
 TEST_F(CustomizationTest, HelpOnTheMouseFunctionButtonsOnly) {
     ASSERT_EQ(draw_function("0", "10", "sin(x)"), 1);
-    run(kTwoDCustomizationDialog, [](Window& w) {
-        right_click(w, C::select_area);
-        right_click(w, C::move_screen);
-        right_click(w, C::toolbar);
-        w.click(kCancel);
-    }, run_two_d_customization);
+    run(
+        kTwoDCustomizationDialog,
+        [](Window& w) {
+            right_click(w, C::select_area);
+            right_click(w, C::move_screen);
+            right_click(w, C::toolbar);
+            w.click(kCancel);
+        },
+        run_two_d_customization);
     EXPECT_EQ(help_pages, (std::vector<std::string>{"file30.htm", "file30.htm"}));
 }
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/equation_dialog.h"
 #include "analysis/equation_solver.h"
+#include "dialogs/equation_dialog.h"
 #include "formula/formula_store.h"
 #include "platform/application.h"
 #include "platform/dialog.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "history/entry_history.h"
 #include "dialogs/history_window.h"
+#include "history/entry_history.h"
 #include "platform/post_message.h"
 
 namespace {
@@ -151,8 +151,8 @@ TEST_F(EquationDialogTest, UpDownsShowTheirValueAtOnceAndStoreIt) {
 struct RefusalCase {
     EquationTexts texts;
     const char* message;
-    int box;        // focused, with its text selected
-    int help_topic; // 0: no Help button
+    int box;         // focused, with its text selected
+    int help_topic;  // 0: no Help button
 };
 
 const RefusalCase kRefusals[] = {
@@ -238,8 +238,8 @@ TEST_F(EquationDialogTest, UsePromptsCompletesFunctionNamesWhileChecked) {
         int caret;
     };
     const Prompt cases[] = {
-        {true, "s", "sin()", 4},        {true, "x*y+c", "x*y+cos()", 8}, {true, "y-lo", "y-log()", 6},
-        {true, "S", "Sqr()", 4},        {false, "s", "s", 1},            {false, "y-t", "y-t", 3},
+        {true, "s", "sin()", 4}, {true, "x*y+c", "x*y+cos()", 8}, {true, "y-lo", "y-log()", 6}, {true, "S", "Sqr()", 4},
+        {false, "s", "s", 1},    {false, "y-t", "y-t", 3},
     };
     for (const Prompt& c : cases) {
         SCOPED_TRACE(c.keys);

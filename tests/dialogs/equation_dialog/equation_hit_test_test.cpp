@@ -1,6 +1,8 @@
 // The equation tooltip: the colour gate at the pointer, the binary search over the
 // solutions sorted by x, the walk through one pixel column, and the grid behind it.
 
+#include "view2d/equation_hit_test.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "analysis/curve_data.h"
 #include "formula/c_format.h"
 #include "tests/view2d/view_fixture.h"
-#include "view2d/equation_hit_test.h"
 
 namespace {
 
@@ -74,14 +75,12 @@ TEST_F(EquationTooltipTest, TheSearchFindsThePointOfThePointersPixel) {
         std::string expected;
     };
     const Case cases[] = {
-        {middle, named(middle)},
-        {high, named(high)},  // above the middle of the array
-        {low, named(low)},    // below it
-        {first, named(first)},  // the ends of the array
-        {last, named(last)},
-        {{600, 305}, "(nothing)"},  // the points' column, but a white pixel
-        {{599, 300}, "(nothing)"},  // next to a point: its colour is near, its x is not
-        {{600, 301}, "(nothing)"},  // below one: the same
+        {middle, named(middle)},   {high, named(high)},        // above the middle of the array
+        {low, named(low)},                                     // below it
+        {first, named(first)},                                 // the ends of the array
+        {last, named(last)},       {{600, 305}, "(nothing)"},  // the points' column, but a white pixel
+        {{599, 300}, "(nothing)"},                             // next to a point: its colour is near, its x is not
+        {{600, 301}, "(nothing)"},                             // below one: the same
         {{700, 500}, "(nothing)"},
     };
     for (const Case& c : cases) {

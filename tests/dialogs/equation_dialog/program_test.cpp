@@ -71,7 +71,8 @@ TEST_F(EquationDialogTest, TheEquationButtonDrawsTheCircleOfItsEquation) {
     for (const SolutionPoint& p : g_curves.solutions) {
         const double fx = view.to_pixel_x(p.x), fy = view.to_pixel_y(p.y);
         const int x = pixel_int(fx), y = pixel_int(fy);
-        if (!(x > view.origin_x && y > view.origin_y && x < view.origin_x + plot_width && y < view.origin_y + plot_height))
+        if (!(x > view.origin_x && y > view.origin_y && x < view.origin_x + plot_width &&
+              y < view.origin_y + plot_height))
             continue;
         ++inside;
         coloured += view.surface.pixel(x, y) == kEquationColour;

@@ -2,13 +2,13 @@
 // in this process.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 
 #include "analysis/equation_solver.h"
 #include "formula/c_format.h"
@@ -81,8 +81,7 @@ TEST(SolveCli, PrintsTheSolversPointsSortedByX) {
     const Case cases[] = {
         {"'x^2 + y^2 - 1' -2 2 -2 2", "x^2+y^2-1", -2, 2, -2, 2, 500, 500, 5},
         {"'y-1/x' -1 1 -5 5 --points 300 200 --precision 8", "y-1/x", -1, 1, -5, 5, 300, 200, 8},
-        {"'sin(x*y)-0.5' -pi pi 0 pi --precision 3 --points 100 100", "sin(x*y)-0.5", -kPi, kPi, 0,
-         kPi, 100, 100, 3},
+        {"'sin(x*y)-0.5' -pi pi 0 pi --precision 3 --points 100 100", "sin(x*y)-0.5", -kPi, kPi, 0, kPi, 100, 100, 3},
         {"'x^2+y^2+1' -2 2 -2 2", "x^2+y^2+1", -2, 2, -2, 2, 500, 500, 5},  // no solutions
         {"'sin(x*y)-0.5' -9 9 -9 9 --points 700 900 --threads 3", "sin(x*y)-0.5", -9, 9, -9, 9, 700, 900, 5},
         {"'sin(x*y)-0.5' -9 9 -9 9 --threads 1 --points 700 900", "sin(x*y)-0.5", -9, 9, -9, 9, 700, 900, 5},

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "analysis/curve_data.h"
-#include "dialogs/log_base_dialog.h"
 #include "dialog_fixture.h"
+#include "dialogs/log_base_dialog.h"
 #include "formula/number_display.h"
 #include "history/entry_history.h"
 #include "platform/menu.h"
@@ -52,7 +52,7 @@ TEST_F(EquationDialogTest, TheSolvedEquationReplacesTheGraphOnScreen) {
 
     const std::intptr_t result = run(kEquationVariant, [](Window& w) {
         enter(w, {"-2", "2", "-pi/2", "pi/2", "x^2 + y^2 - 1"});
-        w.step_up_down(x_points, -2);  // 300 points
+        w.step_up_down(x_points, -2);   // 300 points
         w.step_up_down(precision, -2);  // 1e-3
         w.click(kOk);
         // While the worker runs only Stop is enabled.

@@ -3,9 +3,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "history/entries_file.h"
 #include "platform/application.h"
@@ -34,9 +35,9 @@ QTreeWidget* list_of(Window& w) {
 void HistoryWindowTest::SetUp() {
     reset_history();
     previous_directory = std::filesystem::current_path();
-    directory = std::filesystem::temp_directory_path() /
-                ("quorvane_history_window_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory =
+        std::filesystem::temp_directory_path() / ("quorvane_history_window_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     std::filesystem::current_path(directory);
@@ -79,39 +80,42 @@ Window& HistoryWindowTest::open(EntryKind mode, bool second_function, const std:
     // The stand-in for the 2D and the equation / 3D dialog: its History button registers
     // its boxes and opens the window; the three messages are recorded, and "copy the
     // current entry" fills the boxes as the entry dialogs do.
-    requester = create_dialog(Requesting::dialog, [this](Window& w, const Event& e) -> std::intptr_t {
-        if (e.kind == EventKind::command && e.id == Requesting::history) {
-            HistoryTargets targets;
-            targets.dialog = w.handle();
-            targets.x_begin = Requesting::x_begin;
-            targets.x_end = Requesting::x_end;
-            if (requester_mode != EntryKind::two_d) {
-                targets.y_begin = Requesting::y_begin;
-                targets.y_end = Requesting::y_end;
+    requester = create_dialog(
+        Requesting::dialog,
+        [this](Window& w, const Event& e) -> std::intptr_t {
+            if (e.kind == EventKind::command && e.id == Requesting::history) {
+                HistoryTargets targets;
+                targets.dialog = w.handle();
+                targets.x_begin = Requesting::x_begin;
+                targets.x_end = Requesting::x_end;
+                if (requester_mode != EntryKind::two_d) {
+                    targets.y_begin = Requesting::y_begin;
+                    targets.y_end = Requesting::y_end;
+                }
+                targets.formula = requester_second_function ? 0 : Requesting::formula;
+                targets.second_function = requester_second_function;
+                open_history_window(targets);
+                return 1;
             }
-            targets.formula = requester_second_function ? 0 : Requesting::formula;
-            targets.second_function = requester_second_function;
-            open_history_window(targets);
+            if (e.kind != EventKind::user) return 0;
+            messages.push_back(e.id == kHistoryButtonMessage ? std::to_string(e.id) + " " + std::to_string(e.wparam)
+                                                             : std::to_string(e.id));
+            if (e.id == kHistorySelectedMessage) {
+                const HistoryEntry* entry = history_current_entry();
+                if (!entry) return 1;
+                if (!requester_second_function) {
+                    w.set_text(Requesting::x_begin, entry->x_begin);
+                    w.set_text(Requesting::x_end, entry->x_end);
+                }
+                if (requester_mode != EntryKind::two_d) {
+                    w.set_text(Requesting::y_begin, entry->y_begin);
+                    w.set_text(Requesting::y_end, entry->y_end);
+                }
+                w.set_text(Requesting::formula, entry->formula);
+            }
             return 1;
-        }
-        if (e.kind != EventKind::user) return 0;
-        messages.push_back(e.id == kHistoryButtonMessage ? std::to_string(e.id) + " " + std::to_string(e.wparam)
-                                                         : std::to_string(e.id));
-        if (e.id == kHistorySelectedMessage) {
-            const HistoryEntry* entry = history_current_entry();
-            if (!entry) return 1;
-            if (!requester_second_function) {
-                w.set_text(Requesting::x_begin, entry->x_begin);
-                w.set_text(Requesting::x_end, entry->x_end);
-            }
-            if (requester_mode != EntryKind::two_d) {
-                w.set_text(Requesting::y_begin, entry->y_begin);
-                w.set_text(Requesting::y_end, entry->y_end);
-            }
-            w.set_text(Requesting::formula, entry->formula);
-        }
-        return 1;
-    }, "Requesting Dialog Procedure");
+        },
+        "Requesting Dialog Procedure");
     EXPECT_NE(requester, nullptr);
     requester->set_text(Requesting::formula, formula);
     press_history();
@@ -126,7 +130,8 @@ void HistoryWindowTest::press_history() { requester->click(Requesting::history);
 
 std::vector<std::string> HistoryWindowTest::column(Window& w, int column) const {
     std::vector<std::string> texts;
-    for (int row = 0; row < w.row_count(kHistoryListView); ++row) texts.push_back(w.cell(kHistoryListView, row, column));
+    for (int row = 0; row < w.row_count(kHistoryListView); ++row)
+        texts.push_back(w.cell(kHistoryListView, row, column));
     return texts;
 }
 

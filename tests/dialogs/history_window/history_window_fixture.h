@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "history/entry_history.h"
 #include "dialogs/history_window.h"
+#include "history/entry_history.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 

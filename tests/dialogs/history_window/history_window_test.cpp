@@ -3,9 +3,9 @@
 // scrolling, with the messages the requesting dialog gets.
 
 #include <QTest>
-#include <QWindow>
 #include <QTreeWidget>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <string>
@@ -70,13 +70,31 @@ TEST_F(HistoryWindowTest, ListsTheEntriesOfItsKindWithTheirColumns) {
         bool highlight;
     };
     const Case cases[] = {
-        {EntryKind::two_d, false, "sin(x)", false, {"Formula", "From", "To"},
-         {"sin(x) -10 10", "x^2 0 5", "x^3 -1 1"}, {50, 25, 25}, true},
+        {EntryKind::two_d,
+         false,
+         "sin(x)",
+         false,
+         {"Formula", "From", "To"},
+         {"sin(x) -10 10", "x^2 0 5", "x^3 -1 1"},
+         {50, 25, 25},
+         true},
         {EntryKind::two_d, true, "", false, {"Formula"}, {"sin(x)", "x^2", "x^3"}, {100}, false},
-        {EntryKind::three_d, false, "", true, {"Formula", "X Beg", "X End", "Y Beg", "Y End"},
-         {"x^2+y^2 -5 5 -5 5", "x*y -2 2 -2 2"}, {40, 15, 15, 15, 15}, false},
-        {EntryKind::equation, false, "x", false, {"Formula", "X Beg", "X End", "Y Beg", "Y End"},
-         {"x^2+y^2-4 -3 3 -3 3", "x^2-y -1 1 -1 1"}, {40, 15, 15, 15, 15}, true},
+        {EntryKind::three_d,
+         false,
+         "",
+         true,
+         {"Formula", "X Beg", "X End", "Y Beg", "Y End"},
+         {"x^2+y^2 -5 5 -5 5", "x*y -2 2 -2 2"},
+         {40, 15, 15, 15, 15},
+         false},
+        {EntryKind::equation,
+         false,
+         "x",
+         false,
+         {"Formula", "X Beg", "X End", "Y Beg", "Y End"},
+         {"x^2+y^2-4 -3 3 -3 3", "x^2-y -1 1 -1 1"},
+         {40, 15, 15, 15, 15},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.second_function);
@@ -94,7 +112,8 @@ TEST_F(HistoryWindowTest, ListsTheEntriesOfItsKindWithTheirColumns) {
         EXPECT_EQ(w.control_rect(kHistoryListView).width, width);
         EXPECT_EQ(w.control_rect(kHistoryListView).height, w.client_height());
         for (std::size_t column = 0; column < c.column_percent.size(); ++column)
-            EXPECT_EQ(w.column_width(kHistoryListView, static_cast<int>(column)), width * c.column_percent[column] / 100);
+            EXPECT_EQ(w.column_width(kHistoryListView, static_cast<int>(column)),
+                      width * c.column_percent[column] / 100);
 
         EXPECT_TRUE(row_commands_grayed(w));
         EXPECT_FALSE(menu_enabled(w, Cmd::find_next));
@@ -139,8 +158,8 @@ TEST_F(HistoryWindowTest, TakesTheMouseWhileTheRequestingDialogRunsModally) {
         close_history_window();
         d.end_dialog(0);
     });
-    run_dialog(Requesting::dialog, [](Window&, const Event&) -> std::intptr_t { return 0; },
-               "Requesting Dialog Procedure");
+    run_dialog(
+        Requesting::dialog, [](Window&, const Event&) -> std::intptr_t { return 0; }, "Requesting Dialog Procedure");
     EXPECT_EQ(selected, 1);
 }
 
@@ -180,8 +199,8 @@ TEST_F(HistoryWindowTest, SelectHandsTheEntryToTheDialogAndCloses) {
         EXPECT_FALSE(history_window_open());
         EXPECT_EQ(messages, std::vector<std::string>{"1124"});
         std::vector<std::string> texts;
-        for (int box : {Requesting::x_begin, Requesting::x_end, Requesting::y_begin, Requesting::y_end,
-                        Requesting::formula})
+        for (int box :
+             {Requesting::x_begin, Requesting::x_end, Requesting::y_begin, Requesting::y_end, Requesting::formula})
             texts.push_back(requester->text(box));
         EXPECT_EQ(texts, c.boxes);
         ASSERT_NE(history_current_entry(), nullptr);
@@ -282,8 +301,8 @@ TEST_F(HistoryWindowTest, MoveToTopMakesTheEntryTheHeadOfTheWholeList) {
                   (std::vector<std::string>{"x^2-y", "sin(x)", "x^2", "x^3", "x^2+y^2", "x*y", "x^2+y^2-4"}));
         close_history_window();
         EXPECT_EQ(g_history.add_entry("-1", "1", "$", "$", "cos(x)", 'y'), AddOutcome::added);
-        EXPECT_EQ(history_formulas(), (std::vector<std::string>{"cos(x)", "x^2-y", "sin(x)", "x^2", "x^3", "x^2+y^2",
-                                                                "x*y", "x^2+y^2-4"}));
+        EXPECT_EQ(history_formulas(),
+                  (std::vector<std::string>{"cos(x)", "x^2-y", "sin(x)", "x^2", "x^3", "x^2+y^2", "x*y", "x^2+y^2-4"}));
         requester->destroy();
         requester = nullptr;
     }
@@ -362,7 +381,8 @@ TEST_F(HistoryWindowTest, LoadOriginalListRestoresTheFilesListButNotItsSearchHis
 
     EXPECT_TRUE(menu_choose(w, Cmd::load_original_list));
     EXPECT_EQ(history_formulas(), original);
-    EXPECT_EQ(format_entries(g_history), std::string(kEntries).substr(0, std::string(kEntries).size() - 6) + "@ sin co ");
+    EXPECT_EQ(format_entries(g_history),
+              std::string(kEntries).substr(0, std::string(kEntries).size() - 6) + "@ sin co ");
     EXPECT_EQ(column(w), (std::vector<std::string>{"sin(x)", "x^2", "x^3"}));
     EXPECT_FALSE(g_history.unsaved_changes());
     EXPECT_FALSE(menu_enabled(w, Cmd::load_original_list));

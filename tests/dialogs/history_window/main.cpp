@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/paint_warnings.h"
-
 #include "platform/application.h"
+#include "tests/support/paint_warnings.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "history/entries_file.h"
 #include "dialogs/text_find_dialog.h"
+#include "history/entries_file.h"
 #include "history_window_fixture.h"
 #include "platform/menu.h"
 
@@ -38,7 +38,8 @@ protected:
     void find(Window& w, const std::string& text, bool from_selection = false, bool findable = true) {
         on_dialog([&](Window& d) {
             d.type_text(TextFind::find_what, text);
-            if (from_selection) d.check_radio(TextFind::from_beginning, TextFind::from_selection, TextFind::from_selection);
+            if (from_selection)
+                d.check_radio(TextFind::from_beginning, TextFind::from_selection, TextFind::from_selection);
             d.click(TextFind::find);
             if (!findable) {
                 EXPECT_EQ(boxes->boxes().size(), 1u);  // the dialog is still up with its message
@@ -68,7 +69,8 @@ TEST_F(TextFindTest, DialogOffersTheSearchHistoryNewestFirst) {
             EXPECT_TRUE(d.checked(TextFind::from_beginning));
             EXPECT_FALSE(d.checked(TextFind::from_selection));
             EXPECT_EQ(d.text(TextFind::find_what), "");
-            for (int i = 0; i < d.item_count(TextFind::find_what); ++i) items.push_back(d.item_text(TextFind::find_what, i));
+            for (int i = 0; i < d.item_count(TextFind::find_what); ++i)
+                items.push_back(d.item_text(TextFind::find_what, i));
             d.click(kCancel);
         });
         EXPECT_TRUE(menu_choose(w, Cmd::find));
@@ -94,7 +96,7 @@ TEST_F(TextFindTest, FindSelectsTheFirstMatchOfTheViewsKind) {
         int stored;  // search strings afterwards
     };
     const Case cases[] = {
-        {"x^", -1, false, BoxResult::yes, 1, {}, 3},  // not the 3D entry at the head
+        {"x^", -1, false, BoxResult::yes, 1, {}, 3},                           // not the 3D entry at the head
         {"y^2", -1, false, BoxResult::yes, -1, {"UNABLE TO FIND STRING"}, 2},  // only in other kinds
         {"sin", -1, false, BoxResult::yes, 0, {}, 2},                          // stored already
         {"cos", 2, true, BoxResult::yes, 2, {}, 2},                            // the selected row itself
@@ -133,7 +135,7 @@ TEST_F(TextFindTest, TheTwentyFirstTextReplacesTheOldestAndTheFileKeepsTheOrder)
     load(kEntries);
     Window& w = open(EntryKind::two_d);
     const std::vector<std::string> texts = {"s", "si", "i", "in", "n", "n(", "(", "(x", "x", "x)",
-                                            ")", "x^", "^", "^2", "2", "^3", "3", "c", "co"};
+                                            ")", "x^", "^", "^2", "2", "^3", "3", "c",  "co"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         find(w, text);
@@ -144,7 +146,8 @@ TEST_F(TextFindTest, TheTwentyFirstTextReplacesTheOldestAndTheFileKeepsTheOrder)
 
     std::vector<std::string> items;
     on_dialog([&](Window& d) {
-        for (int i = 0; i < d.item_count(TextFind::find_what); ++i) items.push_back(d.item_text(TextFind::find_what, i));
+        for (int i = 0; i < d.item_count(TextFind::find_what); ++i)
+            items.push_back(d.item_text(TextFind::find_what, i));
         d.click(kCancel);
     });
     EXPECT_TRUE(menu_choose(w, Cmd::find));

@@ -2,6 +2,7 @@
 // Show Top, the demo figure's timer, Cancel, and OK in both modes.
 
 #include "dialogs/rotation_dialog.h"
+
 #include "three_d_dialog_fixture.h"
 #include "view3d/preview_figure.h"
 

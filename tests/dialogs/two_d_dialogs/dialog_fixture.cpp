@@ -4,8 +4,9 @@
 #include <QContextMenuEvent>
 #include <QWidget>
 
-#include <fstream>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
@@ -60,9 +61,9 @@ void reset_program_state() {
 void EntryDialogTest::SetUp() {
     reset_program_state();
     previous_directory_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("quorvane_dialogs_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ =
+        std::filesystem::temp_directory_path() / ("quorvane_dialogs_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
     std::filesystem::current_path(directory_);

@@ -4,9 +4,9 @@
 // The program started offscreen and past its title page, with every message box and help
 // request recorded, and helpers that drive the modal dialogs it opens.
 
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>

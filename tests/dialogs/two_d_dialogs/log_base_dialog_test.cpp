@@ -1,13 +1,14 @@
 // The Log Base dialog on its own: how it opens for the base in force, the numbers it
 // refuses, the close box that keeps the base, and its help.
 
+#include "dialogs/log_base_dialog.h"
+
 #include <QMetaObject>
 #include <QTest>
 
 #include <cmath>
 #include <string>
 
-#include "dialogs/log_base_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/formula_store.h"
 #include "shell/main_window.h"

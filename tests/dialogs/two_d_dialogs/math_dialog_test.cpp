@@ -3,6 +3,8 @@
 // derivative worker, the indefinite areas, the extreme-value list, the closing results and
 // context help.
 
+#include "dialogs/math_dialog.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,7 +12,6 @@
 #include "analysis/curve_data.h"
 #include "analysis/derivative_integral.h"
 #include "analysis/math_analysis.h"
-#include "dialogs/math_dialog.h"
 #include "dialog_fixture.h"
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
@@ -313,7 +314,8 @@ TEST_F(MathDialogTest, TheExtremeValueListShowsTheSameRowsEveryTime) {
         w.click(both);  // the second fill: every pair was reduced by the first
         ASSERT_EQ(w.row_count(extremes), 4);
         for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 2; ++column) EXPECT_EQ(w.cell(extremes, row, column), first_fill[row][column]);
+            for (int column = 0; column < 2; ++column)
+                EXPECT_EQ(w.cell(extremes, row, column), first_fill[row][column]);
         }
         w.click(x_in_pi);
         EXPECT_EQ(w.cell(extremes, 0, 0).rfind("pi*0.", 0), 0u) << w.cell(extremes, 0, 0);
@@ -386,11 +388,11 @@ TEST_F(MathDialogTest, ContextHelpOfTheMathDialog) {
         int control;
         const char* page;
     } cases[] = {
-        {lower_limit, "file23.htm"},    {upper_limit, "file23.htm"}, {lower_label, "file23.htm"},
-        {calculate, "file23.htm"},      {find_values, "file23.htm"}, {precisely, "file24.htm"},
-        {integral_curve, "file25.htm"}, {paint_area, "file25.htm"},  {derivative, "file26.htm"},
+        {lower_limit, "file23.htm"},     {upper_limit, "file23.htm"},   {lower_label, "file23.htm"},
+        {calculate, "file23.htm"},       {find_values, "file23.htm"},   {precisely, "file24.htm"},
+        {integral_curve, "file25.htm"},  {paint_area, "file25.htm"},    {derivative, "file26.htm"},
         {mark_indefinite, "file27.htm"}, {find_extremes, "file28.htm"}, {maxima, "file28.htm"},
-        {x_in_pi, "file28.htm"},        {extremes, "file28.htm"},    {show, "file28.htm"},
+        {x_in_pi, "file28.htm"},         {extremes, "file28.htm"},      {show, "file28.htm"},
     };
     run_math([&](Window& w) {
         for (const auto& c : cases) {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "analysis/curve_data.h"
+#include "dialog_fixture.h"
 #include "dialogs/math_dialog.h"
 #include "dialogs/two_d_graph_dialog.h"
-#include "dialog_fixture.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -92,7 +92,8 @@ TEST_F(EntryDialogTest, SineFromTheTitlePageThroughZoomGridAndIntegral) {
 // once) makes Qt warn, which fails the test (tests/support/paint_warnings.h), and leaves
 // the window with the picture before it.
 TEST_F(EntryDialogTest, DialogsClosingOverAGraphLeaveTheNewPictureInTheWindow) {
-    drive({{kTwoDGraphDialog, [](Window& w) {
+    drive({{kTwoDGraphDialog,
+            [](Window& w) {
                 w.set_text(TwoDControl::x_begin, "-10");
                 w.set_text(TwoDControl::x_end, "10");
                 w.set_text(TwoDControl::formula, "sin(x)/x*80");

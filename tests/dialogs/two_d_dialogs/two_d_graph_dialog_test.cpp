@@ -2,6 +2,8 @@
 // what the dialog shows when it opens again, the log base, Stop in the middle of a long
 // sampling, the second function, Use Prompts, the History button and context help.
 
+#include "dialogs/two_d_graph_dialog.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -9,12 +11,11 @@
 #include <string>
 
 #include "analysis/curve_data.h"
-#include "dialogs/two_d_graph_dialog.h"
 #include "dialog_fixture.h"
+#include "dialogs/history_window.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "history/entry_history.h"
-#include "dialogs/history_window.h"
 #include "platform/menu.h"
 #include "platform/thread.h"
 #include "platform/toolbar.h"
@@ -172,7 +173,8 @@ TEST_F(EntryDialogTest, ThePointsUpDownSetsTheSampleCount) {
 
 TEST_F(EntryDialogTest, TheLogBaseDialogComesBeforeTheComputation) {
     bool asked = false;
-    drive({{101, [](Window& w) {
+    drive({{101,
+            [](Window& w) {
                 w.set_text(x_begin, "1");
                 w.set_text(x_end, "10");
                 w.set_text(formula, "log(x)");
@@ -198,7 +200,8 @@ TEST_F(EntryDialogTest, TheLogBaseDialogComesBeforeTheComputation) {
 
     // A formula without log does not ask.
     asked = false;
-    drive({{101, [](Window& w) {
+    drive({{101,
+            [](Window& w) {
                 w.set_text(formula, "ln(x)");
                 w.click(kOk);
             }},
@@ -234,7 +237,8 @@ TEST_F(EntryDialogTest, StopLeavesTheInputAndNoCurve) {
                 EXPECT_TRUE(wait_until([&] { return w.enabled(kOk); }));
                 stopped = true;
                 EXPECT_FALSE(w.visible(progress));
-                for (int id : {kOk, kCancel, x_begin, x_end, formula, use_prompts, points}) EXPECT_TRUE(w.enabled(id)) << id;
+                for (int id : {kOk, kCancel, x_begin, x_end, formula, use_prompts, points})
+                    EXPECT_TRUE(w.enabled(id)) << id;
                 EXPECT_FALSE(w.enabled(stop));
                 EXPECT_EQ(w.text(x_end), "1000");
                 EXPECT_EQ(w.text(formula), "sin(x*900)*(x/6)!/(x/6)!");
@@ -322,9 +326,8 @@ TEST_F(EntryDialogTest, UsePromptsCompletesNamesWhileTyping) {
         int caret;
     };
     const Prompt cases[] = {
-        {true, "s", "sin()", 4},       {true, "c", "cos()", 4}, {true, "x+t", "x+tan()", 6},
-        {true, "lo", "log()", 4},      {true, "ln", "ln()", 3}, {true, "x*S", "x*Sqr()", 6},
-        {false, "s", "s", 1},          {false, "x+lo", "x+lo", 4},
+        {true, "s", "sin()", 4}, {true, "c", "cos()", 4},     {true, "x+t", "x+tan()", 6}, {true, "lo", "log()", 4},
+        {true, "ln", "ln()", 3}, {true, "x*S", "x*Sqr()", 6}, {false, "s", "s", 1},        {false, "x+lo", "x+lo", 4},
     };
     for (const Prompt& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -372,7 +375,7 @@ TEST_F(EntryDialogTest, ContextHelpOfTheFunctionDialog) {
         int control;
         const char* page;
     } cases[] = {
-        {x_begin, "file18.htm"}, {x_end, "file18.htm"},      {x_begin_label, "file18.htm"},
+        {x_begin, "file18.htm"},     {x_end, "file18.htm"},   {x_begin_label, "file18.htm"},
         {x_end_label, "file18.htm"}, {formula, "file19.htm"}, {formula_label, "file19.htm"},
         {use_prompts, "file20.htm"}, {points, "file21.htm"},  {points_text, "file21.htm"},
     };
