@@ -357,36 +357,19 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
     remember_box();
     if (!prompts_on) return 0;
 
+    // The rest of the name a letter begins, with its brackets; the caret lands between them.
     const char* insertion = nullptr;
-    int caret = 0;
     switch (remembered[typed]) {
-        case 's':
-            insertion = "in()";
-            caret = typed + 4;
-            break;
-        case 'c':
-            insertion = "os()";
-            caret = typed + 4;
-            break;
-        case 't':
-            insertion = "an()";
-            caret = typed + 4;
-            break;
-        case 'S':
-            insertion = "qr()";
-            caret = typed + 4;
-            break;
-        case 'n':
-            insertion = "()";
-            caret = typed + 2;
-            break;
-        case 'o':
-            insertion = "g()";
-            caret = typed + 3;
-            break;
+        case 's': insertion = "in()"; break;
+        case 'c': insertion = "os()"; break;
+        case 't': insertion = "an()"; break;
+        case 'S': insertion = "qr()"; break;
+        case 'n': insertion = "()"; break;
+        case 'o': insertion = "g()"; break;
         default: return 0;
     }
     int insertion_length = static_cast<int>(std::strlen(insertion));
+    int caret = typed + insertion_length;
     int length = static_cast<int>(std::strlen(remembered));
     if (length + insertion_length > kMaxTypedLength) return 0;
     std::memmove(remembered + typed + 1 + insertion_length, remembered + typed + 1,
