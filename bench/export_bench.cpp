@@ -40,6 +40,27 @@ long resident_kb() {
     return 0;
 }
 
+// Runs a prepared export once per iteration, with the memory it adds at its peak beside the
+// sizes of the whole picture and of one band; the file is removed afterwards.
+void measure_export(benchmark::State& state, const ExportJob& job) {
+    long before = 0, peak = 0;
+    for (auto _ : state) {
+        before = resident_kb();
+        peak_resident_kb(true);
+        if (run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{}) != ExportOutcome::written) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+        peak = peak_resident_kb(false);
+    }
+    std::remove(job.path.c_str());
+    state.counters["width"] = job.size.width;
+    state.counters["height"] = job.size.height;
+    state.counters["peak_added_MB"] = (peak - before) / 1024.0;
+    state.counters["picture_MB"] = 4.0 * job.size.width * job.size.height / (1024 * 1024);
+    state.counters["band_MB"] = 4.0 * job.size.width * (kBandPixels / job.size.width) / (1024 * 1024);
+}
+
 void export_document(benchmark::State& state, PictureType type) {
     start_application();
     g_curves = CurveData{};
@@ -65,22 +86,7 @@ void export_document(benchmark::State& state, PictureType type) {
     job.path =
         std::string("/tmp/quorvane-bench-") + std::to_string(getpid()) + (type == PictureType::png ? ".png" : ".bmp");
     prepare_export(job, g_bitmap_view, view, {1920, 1080});
-    long before = 0, peak = 0;
-    for (auto _ : state) {
-        before = resident_kb();
-        peak_resident_kb(true);
-        if (run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{}) != ExportOutcome::written) {
-            state.SkipWithError("the export failed");
-            break;
-        }
-        peak = peak_resident_kb(false);
-    }
-    std::remove(job.path.c_str());
-    state.counters["width"] = job.size.width;
-    state.counters["height"] = job.size.height;
-    state.counters["peak_added_MB"] = (peak - before) / 1024.0;
-    state.counters["picture_MB"] = 4.0 * job.size.width * job.size.height / (1024 * 1024);
-    state.counters["band_MB"] = 4.0 * job.size.width * (kBandPixels / job.size.width) / (1024 * 1024);
+    measure_export(state, job);
     view.destroy_surface();
     g_bitmap_view.destroy_surface();
 }
@@ -116,22 +122,7 @@ void BM_ExportBandedSurfaceBmp(benchmark::State& state) {
     job.choice = {ExportSource::document, 2, 24};
     job.path = std::string("/tmp/quorvane-bench-surface-") + std::to_string(getpid()) + ".bmp";
     prepare_export(job, g_bitmap_view, view, {1920, 1080});
-    long before = 0, peak = 0;
-    for (auto _ : state) {
-        before = resident_kb();
-        peak_resident_kb(true);
-        if (run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{}) != ExportOutcome::written) {
-            state.SkipWithError("the export failed");
-            break;
-        }
-        peak = peak_resident_kb(false);
-    }
-    std::remove(job.path.c_str());
-    state.counters["width"] = job.size.width;
-    state.counters["height"] = job.size.height;
-    state.counters["peak_added_MB"] = (peak - before) / 1024.0;
-    state.counters["picture_MB"] = 4.0 * job.size.width * job.size.height / (1024 * 1024);
-    state.counters["band_MB"] = 4.0 * job.size.width * (kBandPixels / job.size.width) / (1024 * 1024);
+    measure_export(state, job);
     view3d::release_surface();
     view.destroy_surface();
     g_bitmap_view.destroy_surface();
