@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "export 2d|equation|3d ARGS... [--source document|screen] [--scale S] [--bits 24|8] "
-    "(--out FILE.bmp|FILE.png | --print-pdf FILE.pdf [--range document|screen])";
+    "(--out FILE.bmp|FILE.png|FILE.svg|FILE.pdf | --print-pdf FILE.pdf [--range document|screen])";
 
 // The dialog's percentages and the selection's factors stay far below this.
 constexpr double kLargestFactor = 8;

@@ -5,7 +5,9 @@
 
 #include "dialogs/save_to_file_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,10 @@ namespace {
 
 using namespace SaveToFileControl;
 
-constexpr const char* kFilters = "BMP Files (*.BMP);;PNG Files (*.png)";
+constexpr const char* kFilters =
+    "BMP Files (*.BMP);;PNG Files (*.png);;SVG Files (*.svg *.SVG);;PDF Files (*.pdf *.PDF)";
+// The picture type of each filter, in the order above.
+constexpr PictureType kFilterTypes[] = {PictureType::bmp, PictureType::png, PictureType::svg, PictureType::pdf};
 constexpr const char* kDocumentFactors[] = {"25%", "50%", "75%"};
 constexpr const char* kSelectionFactors[] = {"150%", "200%", "400%"};
 constexpr double kDocumentScales[] = {0.25, 0.5, 0.75};
@@ -42,6 +47,7 @@ struct SaveToFileState {
 };
 SaveToFileState g_state;
 std::string g_file_name = "Graph.bmp";
+PictureType g_file_type = PictureType::bmp;  // the type of the last file written
 
 bool main_window_maximized() {
     Window* main = g_main_services.window();
@@ -54,7 +60,13 @@ PictureSize full_screen_size() {
     return {area.width, area.height - caption_height()};
 }
 
+// The size of the file of the last chosen type; a vector picture's size depends on what it
+// draws, not on its pixels.
 void show_estimate(Window& w) {
+    if (is_vector(g_file_type)) {
+        w.set_text(estimate, "vector");
+        return;
+    }
     const std::int64_t bytes = estimate_size(g_screen_view, g_state.choice, full_screen_size());
     w.set_text(estimate, std::to_string(bytes) + " Bytes");
 }
@@ -143,7 +155,9 @@ void start_export(Window& w) {
     // The name's own suffix decides; a name without one takes the filter's type.
     const std::size_t dot = path.find_last_of('.');
     const bool has_suffix = dot != std::string::npos && path.find('/', dot) == std::string::npos;
-    run->job.type = has_suffix ? picture_type_of(path) : (filter == 1 ? PictureType::png : PictureType::bmp);
+    const int filters = static_cast<int>(std::size(kFilterTypes));
+    run->job.type = has_suffix ? picture_type_of(path) : kFilterTypes[std::max(0, std::min(filter, filters - 1))];
+    g_file_type = run->job.type;
     run->dialog = w.handle();
     prepare_export(run->job, g_bitmap_view, g_screen_view, full_screen_size());
 

@@ -1,8 +1,13 @@
 #include "output/export_render.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "output/replacing_file.h"
+#include "platform/vector_page.h"
 #include "view2d/graph_view.h"
 #include "view3d/surface_drawing.h"
 #include "view3d/three_d_graph.h"
@@ -113,6 +118,62 @@ struct BandBitmap {
     }
 };
 
+// The bytes into the (empty) temporary file, all of them or false.
+bool write_whole_file(const std::string& path, const QByteArray& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    const char* data = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// An SVG or PDF file of the picture: drawn once onto the vector page, then written.
+ExportOutcome run_vector_export(const ExportJob& job, GraphView& view, ReplacingFile& file, const AtomicFlag& cancel,
+                                const ProgressSink& progress) {
+    const int width = job.size.width, height = job.size.height;
+    view3d::EdgePartPens part_pens;
+    const bool pens_found = job.surface_3d && job.surface_3d->drawing.box;
+    if (pens_found) {
+        const std::vector<PictureStrip> strips = picture_strips(width, height, pixel_int(view.margin_y), true);
+        int band_rows = 0;
+        for (const PictureStrip& strip : strips) band_rows = std::max(band_rows, strip.rows);
+        Surface band;
+        if (!band.create_bitmap(width, band_rows)) return ExportOutcome::failed;
+        if (!find_part_pens(band, job, strips, cancel, part_pens)) return ExportOutcome::cancelled;
+    }
+    progress.send(20);
+    if (cancel) return ExportOutcome::cancelled;
+
+    char title[256];
+    view.title_text(title, sizeof title);
+    VectorPage page(job.type == PictureType::svg ? VectorFormat::svg : VectorFormat::pdf, width, height, title,
+                    job.surface_3d != nullptr);
+    Surface& surface = view.surface;
+    surface.set_origin(0, 0);
+    if (!page.begin(surface)) return ExportOutcome::failed;
+    surface.set_text_background(kMarginColour);
+    surface.fill(kPlotColour);
+    draw_export_picture(view, job, pens_found ? &part_pens : nullptr);
+    const bool drawn = page.end(surface);
+    if (cancel) return ExportOutcome::cancelled;
+    progress.send(80);
+    if (!drawn || !write_whole_file(file.temporary_path(), page.bytes()) || !file.commit())
+        return ExportOutcome::failed;
+    progress.send(100);
+    return ExportOutcome::written;
+}
+
 }  // namespace
 
 ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag& cancel,
@@ -121,6 +182,7 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     if (width < 1 || height < 1) return ExportOutcome::failed;
     ReplacingFile file(job.path);
     if (!file.create()) return ExportOutcome::failed;
+    if (is_vector(job.type)) return run_vector_export(job, view, file, cancel, progress);
 
     const Surface* copy = job.screen_copy.get();
     const bool banded = copy == nullptr && job.choice.source != ExportSource::screen && job.choice.scale != 0;

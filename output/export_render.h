@@ -14,8 +14,13 @@
 // part's midpoint, which may lie in another strip, so those pens are found on the whole
 // picture first (the strips drawn without the edges and read at the midpoints).
 //
+// An SVG or PDF file is the same drawing once more, onto a vector picture of the
+// picture's size: lines, polygons and text, the 3D cells as filled polygons in their
+// drawing order; the 3D box's pens at a hidden corner are found on bitmap strips first,
+// as for a banded picture. The whole file is made in memory and then written.
+//
 // Current Screen As Is of the 2D and equation graphs draws nothing: it is the screen
-// view's own picture, copied when the export is prepared. The 3D graph is always drawn
+// view's own picture, copied when the export is prepared (a vector picture draws it again). The 3D graph is always drawn
 // again, from its own copy of the surface grid.
 
 #include <memory>

@@ -12,7 +12,10 @@ PictureType picture_type_of(const std::string& path) {
     if (path.size() < 4) return PictureType::bmp;
     std::string suffix = path.substr(path.size() - 4);
     std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-    return suffix == ".png" ? PictureType::png : PictureType::bmp;
+    if (suffix == ".png") return PictureType::png;
+    if (suffix == ".svg") return PictureType::svg;
+    if (suffix == ".pdf") return PictureType::pdf;
+    return PictureType::bmp;
 }
 
 bool PictureFile::open(const std::string& path, PictureType type, int width, int height, int bits) {

@@ -15,10 +15,13 @@
 
 class Surface;
 
-enum class PictureType : std::uint8_t { bmp, png };
+// BMP and PNG files hold the picture's pixels; SVG and PDF files are vector pictures of
+// the same drawing (output/export_render.h).
+enum class PictureType : std::uint8_t { bmp, png, svg, pdf };
 
-// The type a file name asks for: ".png" (any case) is PNG, everything else BMP.
+// The type a file name asks for: ".png", ".svg" or ".pdf" (any case), everything else BMP.
 PictureType picture_type_of(const std::string& path);
+inline bool is_vector(PictureType type) { return type == PictureType::svg || type == PictureType::pdf; }
 
 class PictureFile {
 public:

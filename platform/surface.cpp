@@ -123,6 +123,12 @@ bool Surface::create_bitmap(int width, int height) {
     return true;
 }
 
+bool Surface::begin_vector(QPaintDevice* device) {
+    if (!begin_device(device)) return false;
+    vector_ = true;
+    return true;
+}
+
 bool Surface::begin_device(QPaintDevice* device) {
     release();
     if (device == nullptr || !painter_.begin(device)) return false;
@@ -146,11 +152,13 @@ bool Surface::begin_device(QPaintDevice* device) {
 void Surface::end_device() {
     if (painter_.isActive()) painter_.end();
     pixels_ = nullptr;
+    vector_ = false;
 }
 
 void Surface::release() {
     if (painter_.isActive()) painter_.end();
     pixels_ = nullptr;
+    vector_ = false;
     image_ = QImage();
 }
 
@@ -188,11 +196,16 @@ void Surface::apply_pen() {
     } else {
         QPen pen(to_qcolor(pen_.colour));
         pen.setWidth(std::max(pen_.width, 1));
-        pen.setCosmetic(pen_.width <= 1);
+        pen.setCosmetic(pen_.width <= 1 && !vector_);
         // Flat caps leave out the end pixel of every line.
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
-        if (pen_.style == PenStyle::dotted) pen.setDashPattern({1.0, 1.0});
+        if (pen_.style == PenStyle::dotted) {
+            pen.setDashPattern({1.0, 1.0});
+            // A vector stroke starts at its first pixel's centre: half the first dot lies
+            // before it, so the dots fall on whole pixels as the bitmap draws them.
+            if (vector_) pen.setDashOffset(0.5);
+        }
         painter_.setPen(pen);
     }
     pen_applied_ = true;
@@ -365,7 +378,8 @@ void Surface::line(int x1, int y1, int x2, int y2) {
     }
     note_drawn_points(ends, 2, pen_.width);
     apply_pen();
-    painter_.drawLine(x1, y1, x2, y2);
+    if (vector_) painter_.drawPolyline(vector_points(ends, 2), 2);
+    else painter_.drawLine(x1, y1, x2, y2);
 }
 
 void Surface::polyline(const SurfacePoint* points, int count) {
@@ -380,9 +394,20 @@ void Surface::polyline(const SurfacePoint* points, int count) {
     }
     note_drawn_points(points, count, pen_.width);
     apply_pen();
+    if (vector_) {
+        painter_.drawPolyline(vector_points(points, count), count);
+        return;
+    }
     points_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) points_[i] = QPoint(points[i].x, points[i].y);
     painter_.drawPolyline(points_.data(), count);
+}
+
+const QPointF* Surface::vector_points(const SurfacePoint* points, int count) {
+    const double shift = stroke_shift();
+    vector_points_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) vector_points_[i] = QPointF(points[i].x + shift, points[i].y + shift);
+    return vector_points_.data();
 }
 
 namespace {
@@ -507,6 +532,12 @@ void Surface::polygon(const SurfacePoint* points, int count) {
     note_drawn_points(points, count, pen_.width);
     apply_pen();
     apply_brush();
+    if (vector_) {
+        // Shifted with its outline: the fill half a pixel inside the outline's band covers
+        // what the bitmap's fill of the pixel centres and its outline cover together.
+        painter_.drawPolygon(vector_points(points, count), count, Qt::OddEvenFill);
+        return;
+    }
     points_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) points_[i] = QPoint(points[i].x, points[i].y);
     painter_.drawPolygon(points_.data(), count, Qt::OddEvenFill);
@@ -538,7 +569,9 @@ void Surface::ellipse(int left, int top, int right, int bottom) {
     note_drawn(left - reach, top - reach, right + reach, bottom + reach);
     apply_pen();
     apply_brush();
-    painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    const double shift = stroke_shift();
+    if (vector_) painter_.drawEllipse(QRectF(left + shift, top + shift, right - left - 1, bottom - top - 1));
+    else painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void Surface::fill_rect(int left, int top, int right, int bottom, Colour colour) {
@@ -600,6 +633,20 @@ void Surface::text(int x, int y, const char* text, int length) {
     if (background_mode_ == TextBackground::opaque) painter_.fillRect(cell, to_qcolor(text_background_));
     painter_.setPen(to_qcolor(text_colour_));
     pen_applied_ = false;
+    const int stretch = painter_.font().stretch();
+    if (vector_ && stretch > 0 && stretch != 100) {
+        // A vector picture names the font but not its stretch: the glyphs of the unstretched
+        // font are scaled to the stretched width instead.
+        QFont unstretched = painter_.font();
+        unstretched.setStretch(100);
+        painter_.save();
+        painter_.setFont(unstretched);
+        painter_.translate(x, y + metrics.ascent());
+        painter_.scale(stretch / 100.0, 1);
+        painter_.drawText(QPoint(0, 0), string);
+        painter_.restore();
+        return;
+    }
     painter_.drawText(QPoint(x, y + metrics.ascent()), string);
 }
 

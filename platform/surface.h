@@ -143,6 +143,10 @@ public:
     bool create_bitmap(int width, int height);
     // Draws onto an outside device until end_device (printer page, window).
     bool begin_device(QPaintDevice* device);
+    // Draws onto a vector picture (an SVG or PDF file) until end_device: as begin_device,
+    // but every stroke runs through the centres of the pixels a bitmap would draw, and pens
+    // scale with the picture, so the picture rasterised at its own size matches the bitmap.
+    bool begin_vector(QPaintDevice* device);
     void end_device();
     // Frees the bitmap or leaves the device.
     void release();
@@ -216,6 +220,10 @@ private:
     void apply_origin();
     bool clipped_out(int x, int y) const;
     bool rasters_lines() const;
+    // A vector picture's pen strokes run half a pixel right and down of the integer
+    // coordinates, through the pixel centres.
+    double stroke_shift() const { return vector_ && pen_.style != PenStyle::none ? 0.5 : 0.0; }
+    const QPointF* vector_points(const SurfacePoint* points, int count);
     // The pixels drawn into by the raster routines, and the part of them within the clip.
     // Pixel (x, y) of the drawing lies at base[(y - origin_y) * stride + x - origin_x].
     struct PixelTarget {
@@ -251,7 +259,9 @@ private:
     int current_x_ = 0, current_y_ = 0;
     SurfaceRect drawn_;
     int origin_x_ = 0, origin_y_ = 0;
-    std::vector<QPoint> points_;  // conversion buffer, grown once and reused
+    bool vector_ = false;         // drawing a vector picture (begin_vector)
+    std::vector<QPoint> points_;  // conversion buffers, grown once and reused
+    std::vector<QPointF> vector_points_;
     // The scanline fill's edges and the crossings of one scanline, reused.
     struct FillEdge {
         int y_first, y_end;  // the scanlines whose pixel centres the edge crosses

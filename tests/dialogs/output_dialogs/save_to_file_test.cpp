@@ -142,7 +142,8 @@ TEST_F(SaveToFileTest, WritesTheFileOfTheEstimateAndKeepsItsName) {
     EXPECT_EQ(open_save_to_file_dialog(false), 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].initial_name, offered);
-    EXPECT_EQ(asked[0].filter, "BMP Files (*.BMP);;PNG Files (*.png)");
+    EXPECT_EQ(asked[0].filter,
+              "BMP Files (*.BMP);;PNG Files (*.png);;SVG Files (*.svg *.SVG);;PDF Files (*.pdf *.PDF)");
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), estimated);
     EXPECT_EQ(save_to_file_name(), path);
 
@@ -157,6 +158,39 @@ TEST_F(SaveToFileTest, WritesTheFileOfTheEstimateAndKeepsItsName) {
     EXPECT_EQ(open_save_to_file_dialog(false), 0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].initial_name, path);
+}
+
+TEST_F(SaveToFileTest, TheVectorFiltersWriteSvgAndPdfAndTheEstimateThenReadsVector) {
+    // A name without a suffix takes the chosen filter's type.
+    struct Case {
+        int filter;
+        const char* name;
+        const char* head;
+    };
+    for (const Case& c : {Case{2, "drawing", "<svg"}, Case{3, "page", "%PDF-"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (std::filesystem::current_path() / c.name).string();
+        set_save_file_responder([&](const SaveFileRequest& request) {
+            *request.chosen_filter = c.filter;
+            return path;
+        });
+        drive({{kSaveToFileDialog, [&](Window& w) {
+                    w.click(document);
+                    w.click(kOk);
+                    ASSERT_TRUE(wait_until([&] { return !w.window_visible(); }));
+                }}});
+        EXPECT_EQ(open_save_to_file_dialog(false), 1);
+        std::ifstream in(path, std::ios::binary);
+        const std::string start(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(start.substr(0, 100).find(c.head), std::string::npos);
+    }
+    // The last name chosen was a vector picture's: its size depends on what it draws.
+    answer_save_file((std::filesystem::current_path() / "next.svg").string());
+    drive({{kSaveToFileDialog, [](Window& w) {
+                EXPECT_EQ(w.text(estimate), "vector");
+                w.click(kCancel);
+            }}});
+    EXPECT_EQ(open_save_to_file_dialog(false), 0);
 }
 
 TEST_F(SaveToFileTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
