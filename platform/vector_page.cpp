@@ -27,6 +27,30 @@ void set_root_attribute(QByteArray& svg, const QByteArray& name, const QByteArra
     if (to > 0 && to < end) svg.replace(from, to - from, value);
 }
 
+// The generator's SVG text without what restates a default: every group it opens for a new
+// pen or brush repeats the painter's whole state, font included (each text element names
+// its own font), which for the thousands of cells of a 3D surface is most of the file.
+QByteArray compact_svg(const QByteArray& svg) {
+    static const char* const kDefaults[] = {
+        " fill-opacity=\"1\"",       " stroke-opacity=\"1\"", " transform=\"matrix(1,0,0,1,0,0)\"",
+        " vector-effect=\"none\"",   " stroke-width=\"1\"",   " stroke-linecap=\"butt\"",
+        " stroke-linejoin=\"miter\""};
+    QByteArray out;
+    out.reserve(svg.size() / 2);
+    qsizetype from = 0;
+    while (from < svg.size()) {
+        qsizetype end = svg.indexOf('\n', from);
+        if (end < 0) end = svg.size();
+        QByteArray line = svg.mid(from, end - from);
+        from = end + 1;
+        if (line.trimmed().isEmpty() || line.startsWith("font-family=")) continue;
+        for (const char* attribute : kDefaults) line.replace(attribute, "");
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 VectorPage::VectorPage(VectorFormat format, int width, int height, std::string title, bool crisp)
@@ -67,6 +91,7 @@ bool VectorPage::end(Surface& surface) {
     device_.reset();  // the PDF writer finishes its file here
     buffer_.reset();
     if (format_ == VectorFormat::svg) {
+        bytes_ = compact_svg(bytes_);
         // The size in pixels rather than the generator's rounded millimetres, so a renderer
         // makes exactly width x height pixels of it.
         set_root_attribute(bytes_, "width", QByteArray::number(width_));
