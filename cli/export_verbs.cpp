@@ -53,10 +53,10 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     job.path = out;
     job.type = picture_type_of(out);
     prepare_export(job, g_bitmap_view, screen, full);
-    const ExportOutcome outcome = run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{});
+    std::string reason;
+    const ExportOutcome outcome = run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{}, &reason);
     if (outcome == ExportOutcome::written) return 0;
-    std::fprintf(stderr, kCannotWriteFile, out.c_str());
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", cannot_write_message(out, reason).c_str());
     return 1;
 }
 
@@ -80,8 +80,7 @@ int print_pdf(PrintRange range, const std::string& path) {
         printed = pdf.end_document(printer.surface);
     }
     if (printed) return 0;
-    std::fprintf(stderr, kCannotWriteFile, path.c_str());
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", cannot_write_message(path, pdf.reason()).c_str());
     return 1;
 }
 

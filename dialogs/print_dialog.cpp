@@ -86,10 +86,8 @@ std::intptr_t print_dialog_procedure(Window& w, const Event& e) {
 }
 
 void report_unwritten(const std::string& path) {
-    char text[1200];
-    std::snprintf(text, sizeof text, kCannotWriteFile, path.c_str());
     MessageBoxRequest box;
-    box.text = text;
+    box.text = cannot_write_message(path, "");
     box.icon = BoxIcon::error;
     box.owner = g_main_services.window();
     show_message_box(box);

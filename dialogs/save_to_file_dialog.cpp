@@ -33,6 +33,7 @@ struct ExportRun {
     ExportJob job;
     AtomicFlag cancel;
     WindowHandle dialog;
+    std::string reason;  // written by the worker before its done message
 };
 
 struct SaveToFileState {
@@ -155,7 +156,7 @@ void start_export(Window& w) {
     g_state.run = run;
     start_worker([run] {
         const ProgressSink sink{move_progress, run.get()};
-        const ExportOutcome outcome = run_export(run->job, g_bitmap_view, run->cancel, sink);
+        const ExportOutcome outcome = run_export(run->job, g_bitmap_view, run->cancel, sink, &run->reason);
         post_message(run->dialog, kExportDoneMessage, static_cast<std::intptr_t>(outcome));
     });
 }
@@ -174,10 +175,8 @@ void on_export_done(Window& w, ExportOutcome outcome) {
     }
     // The file could not be written: say so, and let the user choose another name.
     w.show(progress, false);
-    char text[1200];
-    std::snprintf(text, sizeof text, kCannotWriteFile, run->job.path.c_str());
     MessageBoxRequest box;
-    box.text = text;
+    box.text = cannot_write_message(run->job.path, run->reason);
     box.icon = BoxIcon::error;
     box.owner = &w;
     show_message_box(box);

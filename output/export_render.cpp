@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "output/replacing_file.h"
 #include "view2d/graph_view.h"
 #include "view3d/surface_drawing.h"
 #include "view3d/three_d_graph.h"
@@ -115,12 +114,17 @@ struct BandBitmap {
 
 }  // namespace
 
-ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag& cancel,
-                         const ProgressSink& progress) {
+ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag& cancel, const ProgressSink& progress,
+                         std::string* reason) {
     const int width = job.size.width, height = job.size.height;
     if (width < 1 || height < 1) return ExportOutcome::failed;
-    ReplacingFile file(job.path);
-    if (!file.create()) return ExportOutcome::failed;
+    // Created first: a name that cannot be written is found out before any drawing.
+    PictureFile picture;
+    auto failed = [&picture, reason] {
+        if (reason != nullptr) *reason = picture.reason();
+        return ExportOutcome::failed;
+    };
+    if (!picture.open(job.path, job.type, width, height, job.choice.bits)) return failed();
 
     const Surface* copy = job.screen_copy.get();
     const bool banded = copy == nullptr && job.choice.source != ExportSource::screen && job.choice.scale != 0;
@@ -133,7 +137,10 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     Surface& surface = view.surface;
     BandBitmap band{surface};
     surface.set_origin(0, 0);
-    if (!surface.create_bitmap(width, band_rows)) return ExportOutcome::failed;
+    if (!surface.create_bitmap(width, band_rows)) {
+        if (reason != nullptr) *reason = "Cannot allocate memory";
+        return ExportOutcome::failed;
+    }
     surface.set_text_background(kMarginColour);
     progress.send(20);
     if (cancel) return ExportOutcome::cancelled;
@@ -142,8 +149,6 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     const bool pens_found = strips.size() > 1 && job.surface_3d && job.surface_3d->drawing.box;
     if (pens_found && !find_part_pens(surface, job, strips, cancel, part_pens)) return ExportOutcome::cancelled;
 
-    PictureFile picture;
-    if (!picture.open(file.temporary_path(), job.type, width, height, job.choice.bits)) return ExportOutcome::failed;
     int plot_strips_done = 0;
     for (const PictureStrip& strip : strips) {
         surface.set_origin(0, strip.top);
@@ -154,13 +159,19 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
             draw_export_picture(view, job, pens_found ? &part_pens : nullptr);
         }
         if (cancel) return ExportOutcome::cancelled;
-        if (!picture.write_rows(surface, 0, strip.rows)) return ExportOutcome::failed;
+        if (!picture.write_rows(surface, 0, strip.rows)) return failed();
         if (cancel) return ExportOutcome::cancelled;
         const bool in_plot = strip.top >= margin_rows && strip.top < height - margin_rows;
         if (strips.size() > 1 && in_plot && plot_strips_done < whole_bands)
             progress.send(20 + 60 * ++plot_strips_done / whole_bands);
     }
-    if (!picture.close() || !file.commit()) return ExportOutcome::failed;
+    if (!picture.close()) return failed();
     progress.send(100);
     return ExportOutcome::written;
+}
+
+std::string cannot_write_message(const std::string& path, const std::string& reason) {
+    std::string message = "CANNOT WRITE FILE\n" + path;
+    if (!reason.empty()) message += "\n" + reason;
+    return message;
 }

@@ -74,14 +74,16 @@ void draw_export_picture(GraphView& bitmap, const ExportJob& job, const view3d::
 
 enum class ExportOutcome : std::uint8_t { written, cancelled, failed };
 
-// The message of a file that could not be created or written; %s is its name.
-inline constexpr const char* kCannotWriteFile = "CANNOT WRITE FILE\n%s";
+// The message of a file that could not be created or written: "CANNOT WRITE FILE", its
+// name, and on a third line the reason ("No space left on device") when there is one.
+std::string cannot_write_message(const std::string& path, const std::string& reason);
 
-// The worker's body: draws and writes the picture into a temporary file beside job.path,
-// and renames it over job.path only when all of it was written. Polls `cancel` after
-// creating its bitmap, after each drawing and after each written strip. Progress goes 20
-// after the bitmap, 20 + 60 (i + 1) / n after band i of n, 100 at the end.
+// The worker's body: draws and writes the picture into a temporary file beside job.path
+// (platform/replacing_file.h), and renames it over job.path only when all of it was
+// written. Polls `cancel` after creating its bitmap, after each drawing and after each
+// written strip. Progress goes 20 after the bitmap, 20 + 60 (i + 1) / n after band i of n,
+// 100 at the end. A failure puts its reason into `reason`.
 ExportOutcome run_export(const ExportJob& job, GraphView& bitmap, const AtomicFlag& cancel,
-                         const ProgressSink& progress);
+                         const ProgressSink& progress, std::string* reason = nullptr);
 
 #endif

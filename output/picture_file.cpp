@@ -1,5 +1,6 @@
 #include "output/picture_file.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -15,20 +16,27 @@ PictureType picture_type_of(const std::string& path) {
     return suffix == ".png" ? PictureType::png : PictureType::bmp;
 }
 
+PictureFile::PictureFile() = default;
+PictureFile::~PictureFile() = default;
+
 bool PictureFile::open(const std::string& path, PictureType type, int width, int height, int bits) {
     type_ = type;
-    path_ = path;
     bits_ = bits == 8 ? 8 : 24;
-    failed_ = false;
+    file_ = std::make_unique<ReplacingFile>(path);
+    failed_ = !file_->create();
+    if (failed_) return false;
     if (type_ == PictureType::bmp) {
-        failed_ = !bmp_.open(path.c_str(), width, height, bits_);
+        failed_ = !bmp_.open(file_->stream(), width, height, bits_);
         return !failed_;
     }
     picture_ = QImage(width, height, QImage::Format_RGB32);
     rows_left_ = height;
     failed_ = picture_.isNull();
+    if (failed_) file_->fail("Cannot allocate memory");
     return !failed_;
 }
+
+std::string PictureFile::reason() const { return file_ ? file_->reason() : std::string(); }
 
 bool PictureFile::write_rows(const Surface& surface, int top, int count) {
     if (failed_) return false;
@@ -91,12 +99,23 @@ QImage indexed(const QImage& picture) {
 }  // namespace
 
 bool PictureFile::close() {
-    if (type_ == PictureType::bmp) return bmp_.close() && !failed_;
-    bool ok = !failed_ && rows_left_ == 0;
-    if (ok) {
-        QImageWriter writer(QString::fromLocal8Bit(path_.c_str()), "png");
-        ok = writer.write(bits_ == 8 ? indexed(picture_) : picture_);
+    if (!file_) return false;
+    bool ok = !failed_;
+    if (type_ == PictureType::bmp) {
+        ok = ok && bmp_.finish();
+    } else {
+        ok = ok && rows_left_ == 0;
+        if (ok) {
+            // The encoded file in memory first: the writer's own file would hide the
+            // errors that show only when it is flushed.
+            QBuffer encoded;
+            encoded.open(QIODevice::WriteOnly);
+            ok = QImageWriter(&encoded, "png").write(bits_ == 8 ? indexed(picture_) : picture_) &&
+                 file_->write(encoded.data().constData(), static_cast<std::size_t>(encoded.data().size()));
+        }
+        picture_ = QImage();
     }
-    picture_ = QImage();
+    ok = ok && file_->commit();
+    if (!ok) file_->discard();
     return ok;
 }

@@ -245,6 +245,30 @@ TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     EXPECT_EQ(dir.listing(), expected);
 }
 
+TEST_F(EntriesFile, ASaveThroughALinkWritesTheLinkedFileAndARefusedTargetStaysAsItWas) {
+    std::filesystem::create_directory(dir / "real");
+    write_file(dir / "real" / "Graph.dat", kExample);
+    std::filesystem::create_symlink("real/Graph.dat", graph_dat());
+    ASSERT_TRUE(load_entries(history, true, dir.path()));
+    history.add_entry("0", "2", "$", "$", "x", 'y');
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
+    EXPECT_TRUE(std::filesystem::is_symlink(graph_dat()));
+    EXPECT_EQ(read_file(dir / "real" / "Graph.dat"), format_entries(history));
+    struct stat status;
+    ASSERT_EQ(stat((dir / "real" / "Graph.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0222, 0u);  // read-only between writes
+    EXPECT_EQ(dir.listing(), "Graph.dat real");
+
+    // A FIFO under the name is neither written into nor replaced.
+    std::filesystem::remove(graph_dat());
+    ASSERT_EQ(mkfifo(graph_dat().c_str(), 0644), 0);
+    history.add_entry("0", "3", "$", "$", "x", 'y');
+    std::string reason;
+    EXPECT_EQ(save_entries(history, dir.path(), &reason), SaveOutcome::failed);
+    EXPECT_EQ(reason, "Not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(graph_dat()));
+}
+
 TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
     history.search_history.remember("a");
     history.search_history.remember("b");

@@ -1,6 +1,10 @@
 // quorvane-cli export: the files the Save To File dialog writes, the PDF page of the
 // print command, and the program's messages.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+
 #include "output_fixture.h"
 #include "tests/support/cli_runner.h"
 
@@ -88,6 +92,52 @@ TEST_F(ExportCli, AFileThatCannotBeWrittenGetsTheMessageAndStatusOne) {
         EXPECT_NE(error_output().find(c.message), std::string::npos) << error_output();
     }
     EXPECT_EQ(listing(), "stderr");
+}
+
+TEST_F(ExportCli, ASaveGoesThroughALinkNeverIntoADeviceOrAFifoAndSweepsKilledExports) {
+    namespace fs = std::filesystem;
+    auto export_to = [&](const std::string& name) {
+        int status = -1;
+        run("cd '" + folder.string() + "' && " + export_command("2d 'sin(x)' 0 1 --size 320x200 --out " + name),
+            &status);
+        return status;
+    };
+    fs::create_directory(folder / "real");
+    for (const char* name : {"pic.bmp", "pic.png"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(folder / "real" / name) << "old";
+        fs::permissions(folder / "real" / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::create_symlink(std::string("real/") + name, folder / name);
+        ASSERT_EQ(export_to(name), 0) << error_output();
+        EXPECT_TRUE(fs::is_symlink(folder / name));
+        EXPECT_GT(fs::file_size(folder / "real" / name), 1000u);
+        EXPECT_EQ(fs::status(folder / "real" / name).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+
+    // A FIFO and a device node of our own (where the system lets us make one).
+    ASSERT_EQ(mkfifo((folder / "fifo.bmp").c_str(), 0644), 0);
+    const bool device = mknod((folder / "device.bmp").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    for (const char* name : {"fifo.bmp", "device.bmp"}) {
+        if (!device && std::string(name) == "device.bmp") continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(export_to(name), 1);
+        EXPECT_NE(error_output().find(std::string("CANNOT WRITE FILE\n") + name + "\nNot a regular file\n"),
+                  std::string::npos)
+            << error_output();
+        EXPECT_FALSE(fs::is_regular_file(folder / name));
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.bmp"));
+
+    // The temporary of an export that was killed: its process no longer runs.
+    const pid_t killed = fork();
+    if (killed == 0) _exit(0);
+    waitpid(killed, nullptr, 0);
+    const std::string stale = ".pic.png." + std::to_string(killed) + ".1.tmp";
+    std::ofstream(folder / "real" / stale) << "torn";
+    ASSERT_EQ(export_to("pic.png"), 0) << error_output();
+    EXPECT_FALSE(fs::exists(folder / "real" / stale));
+    EXPECT_EQ(listing(), std::string(device ? "device.bmp " : "") + "fifo.bmp pic.bmp pic.png real stderr");
 }
 
 }  // namespace

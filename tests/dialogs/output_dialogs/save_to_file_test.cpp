@@ -175,7 +175,7 @@ TEST_F(SaveToFileTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) 
             }}});
     EXPECT_EQ(open_save_to_file_dialog(false), 0);
     ASSERT_EQ(boxes->boxes().size(), 1u);
-    EXPECT_EQ(boxes->boxes()[0].text, "CANNOT WRITE FILE\n" + path);
+    EXPECT_EQ(boxes->boxes()[0].text, "CANNOT WRITE FILE\n" + path + "\nIs a directory");  // and why
     EXPECT_TRUE(std::filesystem::is_directory(path));
     int others = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
