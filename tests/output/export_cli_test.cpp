@@ -1,6 +1,7 @@
 // quorvane-cli export: the files the Save To File dialog writes, the PDF page of the
 // print command, and the program's messages.
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -138,6 +139,48 @@ TEST_F(ExportCli, ASaveGoesThroughALinkNeverIntoADeviceOrAFifoAndSweepsKilledExp
     ASSERT_EQ(export_to("pic.png"), 0) << error_output();
     EXPECT_FALSE(fs::exists(folder / "real" / stale));
     EXPECT_EQ(listing(), std::string(device ? "device.bmp " : "") + "fifo.bmp pic.bmp pic.png real stderr");
+}
+
+// The tool on a small disk of its own (a tmpfs, where this test may mount one): an export
+// that does not fit fails with the message and status 1, and the old file stays whole.
+TEST_F(ExportCli, AnExportOnAFullDiskFailsAndKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        const fs::path& disk;
+        ~Unmount() { umount(disk.c_str()); }
+    } unmount{disk};
+    std::string old;
+    for (int i = 0; i < 3000; ++i) old += static_cast<char>('a' + i % 26);
+    for (const char* suffix : {".png", ".bmp"}) {
+        const std::string command =
+            "cd '" + disk.string() + "' && " +
+            export_command(std::string("3d 'sin(x)*cos(y)' -3 3 -3 3 --size 640x480 --shading --out pic") + suffix);
+        std::ofstream(disk / (std::string("pic") + suffix), std::ios::binary) << old;
+        // Fill the disk up to `room` free bytes, then export over the old file.
+        for (std::uintmax_t room : {0u, 100u, 16384u, 20480u}) {
+            SCOPED_TRACE(std::string(suffix) + " with room for " + std::to_string(room));
+            fs::remove(disk / "fill");
+            const std::uintmax_t free = fs::space(disk).available;
+            ASSERT_GT(free, room);
+            std::ofstream(disk / "fill", std::ios::binary) << std::string(free - room, 'f');
+            int status = -1;
+            run(command, &status);
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(error_output().find(std::string("CANNOT WRITE FILE\npic") + suffix + "\nNo space left on device"),
+                      std::string::npos)
+                << error_output();
+            const std::vector<std::uint8_t> bytes = read_bytes(disk / (std::string("pic") + suffix));
+            EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == old) << bytes.size() << " bytes";
+        }
+    }
+    fs::remove(disk / "fill");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pic.bmp", "pic.png"}));  // no temporary is left
 }
 
 }  // namespace

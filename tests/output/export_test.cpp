@@ -4,6 +4,10 @@
 
 #include <QImage>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "output_fixture.h"
 
 namespace {
@@ -196,6 +200,60 @@ TEST_F(OutputTest, ACancelledOrFailedExportLeavesWhatStoodUnderTheNameAsItWas) {
     EXPECT_EQ(static_cast<std::int64_t>(read_bytes(folder / "graph.bmp").size()),
               estimate_size(*screen, choice, full()));
     EXPECT_EQ(listing(), "folder.bmp graph.bmp");
+}
+
+// Limits the size of the files this process writes: a write past it fails as on a full
+// disk ("File too large" where a disk says "No space left on device").
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(OutputTest, AFileThatDoesNotFitFailsTheExportAndTheOldFileStaysByteForByte) {
+    open_window(400, 300);
+    show_function("sin(x)/x*80", -20, 20);
+    const std::string old(5000, 'o');
+    const ExportChoice choice = choice_of(ExportSource::document, 1, 24);
+    for (const char* name : {"graph.png", "graph.bmp"}) {
+        ASSERT_EQ(save(choice, name), ExportOutcome::written);
+        const rlim_t size = std::filesystem::file_size(folder / name);
+        std::ofstream(folder / name, std::ios::binary) << old;
+        // Nothing fits, a little, half of it (the rest fails at a later write or only at
+        // the flush), and all but the last byte.
+        for (rlim_t room : {rlim_t{0}, rlim_t{100}, size / 2, size - 1}) {
+            SCOPED_TRACE(std::string(name) + " with room for " + std::to_string(room) + " of " + std::to_string(size));
+            ExportJob job;
+            job.choice = choice;
+            job.path = (folder / name).string();
+            job.type = picture_type_of(job.path);
+            prepare_export(job, *bitmap, *screen, full());
+            std::string reason;
+            ExportOutcome outcome;
+            {
+                FileSizeLimit limit(room);
+                outcome = run_export(job, *bitmap, AtomicFlag(0), ProgressSink{}, &reason);
+            }
+            EXPECT_EQ(outcome, ExportOutcome::failed);
+            EXPECT_EQ(reason, "File too large");
+            const std::vector<std::uint8_t> bytes = read_bytes(folder / name);
+            EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == old) << bytes.size() << " bytes";
+        }
+    }
+    EXPECT_EQ(listing(), "graph.bmp graph.png");  // no temporary is left
 }
 
 }  // namespace
