@@ -43,6 +43,9 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     const PictureSize full{pixel_int(screen.client_width) + screen.scroll_bar_thickness,
                            pixel_int(screen.client_height) + screen.scroll_bar_thickness};
     // The screen view's surface holds the painted picture, as on screen.
+    if (static_cast<std::int64_t>(pixel_int(screen.client_width)) * pixel_int(screen.client_height) >
+        kLargestDrawingPixels)
+        return cli_fail(kTooLargeToDraw);
     Surface window;
     if (!window.create_bitmap(pixel_int(screen.client_width), pixel_int(screen.client_height)))
         return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
@@ -53,6 +56,8 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     job.path = out;
     job.type = picture_type_of(out);
     prepare_export(job, g_bitmap_view, screen, full);
+    if (const char* refusal = picture_refusal(job.choice, job.size, pixel_int(g_bitmap_view.margin_y), job.type))
+        return cli_fail(refusal);
     std::string reason;
     const ExportOutcome outcome = run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{}, &reason);
     if (outcome == ExportOutcome::written) return 0;

@@ -55,9 +55,28 @@ PictureSize full_screen_size() {
     return {area.width, area.height - caption_height()};
 }
 
+// A picture the export would refuse: its message (the drawing's own, or that of the BMP
+// file the estimate counts); nullptr for one it takes.
+const char* refusal_of_choice(PictureType type) {
+    const PictureSize size = export_size(g_screen_view, g_state.choice, full_screen_size());
+    return picture_refusal(g_state.choice, size, pixel_int(g_screen_view.margin_y), type);
+}
+
 void show_estimate(Window& w) {
+    if (const char* refusal = refusal_of_choice(PictureType::bmp)) {
+        w.set_text(estimate, refusal);
+        return;
+    }
     const std::int64_t bytes = estimate_size(g_screen_view, g_state.choice, full_screen_size());
     w.set_text(estimate, std::to_string(bytes) + " Bytes");
+}
+
+void show_error(Window& w, const std::string& text) {
+    MessageBoxRequest box;
+    box.text = text;
+    box.icon = BoxIcon::error;
+    box.owner = &w;
+    show_message_box(box);
 }
 
 // The choices that can be made for the source, the window and the selection.
@@ -127,6 +146,13 @@ void move_progress(void* context, int percent) {
 
 // OK: the file name, then the worker.
 void start_export(Window& w) {
+    // A picture too large to draw is refused before a name is asked for; one too large
+    // for a BMP file may still go into a PNG file.
+    const char* refusal = refusal_of_choice(PictureType::png);
+    if (refusal != nullptr) {
+        show_error(w, refusal);
+        return;
+    }
     int filter = 0;
     SaveFileRequest request;
     request.owner = &w;
@@ -147,6 +173,11 @@ void start_export(Window& w) {
     run->job.type = has_suffix ? picture_type_of(path) : (filter == 1 ? PictureType::png : PictureType::bmp);
     run->dialog = w.handle();
     prepare_export(run->job, g_bitmap_view, g_screen_view, full_screen_size());
+    refusal = picture_refusal(run->job.choice, run->job.size, pixel_int(g_bitmap_view.margin_y), run->job.type);
+    if (refusal != nullptr) {
+        show_error(w, refusal);  // the dialog stays open for another choice
+        return;
+    }
 
     for (int id : {document, current_screen, current_selection, as_is, fit_to_screen, other, factors, full_color,
                    eight_bits, kOk})
@@ -175,11 +206,7 @@ void on_export_done(Window& w, ExportOutcome outcome) {
     }
     // The file could not be written: say so, and let the user choose another name.
     w.show(progress, false);
-    MessageBoxRequest box;
-    box.text = cannot_write_message(run->job.path, run->reason);
-    box.icon = BoxIcon::error;
-    box.owner = &w;
-    show_message_box(box);
+    show_error(w, cannot_write_message(run->job.path, run->reason));
     enable_choices(w);
 }
 

@@ -35,6 +35,23 @@ std::vector<PictureStrip> picture_strips(int width, int height, int margin_y, bo
     return strips;
 }
 
+namespace {
+
+// The export draws in bands unless it copies or fits the screen.
+bool drawn_in_bands(const ExportChoice& choice) { return choice.source != ExportSource::screen && choice.scale != 0; }
+
+}  // namespace
+
+const char* picture_refusal(const ExportChoice& choice, PictureSize size, int margin_rows, PictureType type) {
+    if (type == PictureType::bmp && bmp_layout(size.width, size.height, choice.bits).file_size > 0xFFFFFFFFll)
+        return kTooLargeForBmp;
+    int rows = 0;
+    for (const PictureStrip& strip : picture_strips(size.width, size.height, margin_rows, drawn_in_bands(choice)))
+        rows = std::max(rows, strip.rows);
+    if (static_cast<std::int64_t>(size.width) * rows > kLargestDrawingPixels) return kTooLargeToDraw;
+    return nullptr;
+}
+
 void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, PictureSize full) {
     job.size = export_size(screen, job.choice, full);
     job.screen_copy.reset();
@@ -118,6 +135,11 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
                          std::string* reason) {
     const int width = job.size.width, height = job.size.height;
     if (width < 1 || height < 1) return ExportOutcome::failed;
+    const int margin_rows = pixel_int(view.margin_y);
+    if (const char* refusal = picture_refusal(job.choice, job.size, margin_rows, job.type)) {
+        if (reason != nullptr) *reason = refusal;
+        return ExportOutcome::failed;
+    }
     // Created first: a name that cannot be written is found out before any drawing.
     PictureFile picture;
     auto failed = [&picture, reason] {
@@ -127,8 +149,7 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     if (!picture.open(job.path, job.type, width, height, job.choice.bits)) return failed();
 
     const Surface* copy = job.screen_copy.get();
-    const bool banded = copy == nullptr && job.choice.source != ExportSource::screen && job.choice.scale != 0;
-    const int margin_rows = pixel_int(view.margin_y);
+    const bool banded = copy == nullptr && drawn_in_bands(job.choice);
     const std::vector<PictureStrip> strips = picture_strips(width, height, margin_rows, banded);
     int band_rows = 0;
     for (const PictureStrip& strip : strips) band_rows = std::max(band_rows, strip.rows);

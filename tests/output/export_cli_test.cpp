@@ -84,6 +84,10 @@ TEST_F(ExportCli, AFileThatCannotBeWrittenGetsTheMessageAndStatusOne) {
         {"2d 'sin(x)' 0 1 --bits 16 --out a.bmp", 2, "usage: quorvane-cli export"},
         {"2d 'sin(x)' 0 1", 2, "usage: quorvane-cli export"},
         {"3x 'sin(x)' 0 1 --out a.bmp", 2, "usage: quorvane-cli export"},
+        // Refused before any drawing: a 9 GB BMP file, a window of 268 M pixels.
+        {"3d 'x*y' -1 1 -1 1 --points 10 10 --size 8000x6000 --scale 8 --out a.bmp", 1,
+         "THE PICTURE IS TOO LARGE FOR A BMP FILE\n"},
+        {"3d 'x*y' -1 1 -1 1 --points 10 10 --size 16384x16384 --out a.png", 1, "THE PICTURE IS TOO LARGE TO DRAW\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -51,6 +51,30 @@ TEST_F(OutputTest, EverySourceAndSizeChoiceHasItsSizeAndTheEstimateOfItsFile) {
     EXPECT_EQ(estimate_size(*screen, choice_of(ExportSource::document, 1, 8), full()), 1078 + 1032 * 680);
 }
 
+TEST(PictureRefusal, ABmpFilePastItsSizeFieldsOrADrawingPastTheLargestSurfaceIsRefused) {
+    const ExportChoice document = choice_of(ExportSource::document, 1), fitted = choice_of(ExportSource::document, 0);
+    struct Case {
+        ExportChoice choice;
+        PictureSize size;
+        PictureType type;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {document, {37000, 38000}, PictureType::bmp, nullptr},          // 4.22e9 bytes: fits 32 bits
+        {document, {37000, 39000}, PictureType::bmp, kTooLargeForBmp},  // 4.33e9 bytes
+        {choice_of(ExportSource::document, 1, 8), {65000, 66000}, PictureType::bmp, nullptr},
+        {choice_of(ExportSource::document, 1, 8), {66000, 66000}, PictureType::bmp, kTooLargeForBmp},
+        {document, {37000, 39000}, PictureType::png, nullptr},  // drawn band by band
+        {fitted, {8192, 8192}, PictureType::png, nullptr},      // drawn whole: 64 Mi pixels
+        {fitted, {8192, 8193}, PictureType::png, kTooLargeToDraw},
+        {document, {70000000, 100}, PictureType::png, kTooLargeToDraw},  // one row past the largest surface
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height));
+        EXPECT_EQ(picture_refusal(c.choice, c.size, 40, c.type), c.refusal);
+    }
+}
+
 TEST(PictureStrips, BandsOfAtMost480000PixelsFromTheBottomBetweenTheMarginStrips) {
     struct Case {
         int width, height;

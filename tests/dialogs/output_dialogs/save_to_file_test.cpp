@@ -183,4 +183,28 @@ TEST_F(SaveToFileTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) 
     EXPECT_EQ(others, 0);  // no temporary file is left
 }
 
+TEST_F(SaveToFileTest, APictureTooLargeForABmpFileIsSaidByTheEstimateAndRefusedBeforeAnyWork) {
+    // A document of 40000 x 40000 plot pixels: a 4.8 GB BMP file, past its 32-bit sizes.
+    GraphView& view = g_screen_view;
+    const double old_width = view.base_canvas_width, old_height = view.base_canvas_height;
+    view.base_canvas_width = view.base_canvas_height = 40000;
+    answer_save_file((std::filesystem::current_path() / "big.bmp").string());
+    drive({{kSaveToFileDialog, [&](Window& w) {
+                EXPECT_EQ(w.text(estimate), std::to_string(shown_estimate(w)) + " Bytes");  // the screen
+                w.click(document);
+                EXPECT_EQ(w.text(estimate), "THE PICTURE IS TOO LARGE FOR A BMP FILE");
+                w.click(kOk);  // a PNG file could take it: the name is asked for first
+                EXPECT_EQ(asked.size(), 1u);
+                ASSERT_EQ(boxes->boxes().size(), 1u);
+                EXPECT_EQ(boxes->boxes()[0].text, "THE PICTURE IS TOO LARGE FOR A BMP FILE");
+                EXPECT_TRUE(w.enabled(kOk));
+                EXPECT_FALSE(w.visible(progress));
+                w.click(kCancel);
+            }}});
+    EXPECT_EQ(open_save_to_file_dialog(false), 0);
+    view.base_canvas_width = old_width;
+    view.base_canvas_height = old_height;
+    EXPECT_FALSE(std::filesystem::exists("big.bmp"));
+}
+
 }  // namespace
