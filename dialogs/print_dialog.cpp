@@ -108,6 +108,7 @@ PreviewMetrics preview_metrics() {
 
 void print_page(PrintRange range, const std::string& printer_name) {
     std::string path;
+    const std::string offered = g_pdf_name;
     if (printer_name == kPrintToPdf) {
         SaveFileRequest request;
         request.owner = g_main_services.window();
@@ -129,7 +130,10 @@ void print_page(PrintRange range, const std::string& printer_name) {
         printed = job.end_document(printer.surface);
     }
     // A printer reports its own troubles; a file of ours that could not be written is ours to report.
-    if (!printed && !path.empty()) report_unwritten(path);
+    if (!printed && !path.empty()) {
+        g_pdf_name = name_after_failed_save(path, offered);
+        report_unwritten(path);
+    }
 }
 
 void print_graph(bool selection_only) {

@@ -33,7 +33,8 @@ struct ExportRun {
     ExportJob job;
     AtomicFlag cancel;
     WindowHandle dialog;
-    std::string reason;  // written by the worker before its done message
+    std::string reason;   // written by the worker before its done message
+    std::string offered;  // the name the save-file dialog offered
 };
 
 struct SaveToFileState {
@@ -162,9 +163,10 @@ void start_export(Window& w) {
     request.chosen_filter = &filter;
     const std::string path = ask_save_file_name(request);
     if (path.empty()) return;  // the dialog stays open
+    auto run = std::make_shared<ExportRun>();
+    run->offered = g_file_name;
     g_file_name = path;
 
-    auto run = std::make_shared<ExportRun>();
     run->job.choice = g_state.choice;
     run->job.path = path;
     // The name's own suffix decides; a name without one takes the filter's type.
@@ -204,7 +206,9 @@ void on_export_done(Window& w, ExportOutcome outcome) {
         w.end_dialog(0);
         return;
     }
-    // The file could not be written: say so, and let the user choose another name.
+    // The file could not be written: say so, and let the user choose another name (in
+    // another folder than the one that failed).
+    g_file_name = name_after_failed_save(run->job.path, run->offered);
     w.show(progress, false);
     show_error(w, cannot_write_message(run->job.path, run->reason));
     enable_choices(w);

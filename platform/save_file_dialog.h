@@ -21,6 +21,11 @@ struct SaveFileRequest {
 // the chosen path, "" when cancelled.
 std::string ask_save_file_name(const SaveFileRequest& request);
 
+// The name to offer after a save to `failed` did not succeed: its file name in the folder
+// of `offered`, the name offered before. A folder where a save failed is not offered again
+// (it may be one the chooser cannot even list, such as /proc).
+std::string name_after_failed_save(const std::string& failed, const std::string& offered);
+
 // Tests: the responder answers instead of the user; an empty function removes it.
 void set_save_file_responder(std::function<std::string(const SaveFileRequest&)> responder);
 

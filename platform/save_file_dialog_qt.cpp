@@ -1,4 +1,8 @@
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -7,6 +11,38 @@
 #include "platform/window_host_qt.h"
 
 namespace {
+
+// Icons and types from a file's name and kind alone. The default provider asks the MIME
+// database, which reads the first bytes of a file whose name says nothing (every file in
+// /proc), and such a read can block for ever (/proc/kmsg).
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override {
+        switch (type) {
+            case Computer: return standard(QStyle::SP_ComputerIcon);
+            case Desktop: return standard(QStyle::SP_DesktopIcon);
+            case Trashcan: return standard(QStyle::SP_TrashIcon);
+            case Network: return standard(QStyle::SP_DriveNetIcon);
+            case Drive: return standard(QStyle::SP_DriveHDIcon);
+            case Folder: return standard(QStyle::SP_DirIcon);
+            case File: return standard(QStyle::SP_FileIcon);
+        }
+        return standard(QStyle::SP_FileIcon);
+    }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return icon(Drive);
+        if (info.isDir()) return icon(Folder);
+        return info.isSymLink() ? standard(QStyle::SP_FileLinkIcon) : icon(File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+
+private:
+    static QIcon standard(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+};
 
 std::function<std::string(const SaveFileRequest&)>& responder() {
     static std::function<std::string(const SaveFileRequest&)> installed;
@@ -19,6 +55,11 @@ std::string ask_save_file_name(const SaveFileRequest& request) {
     if (responder()) return responder()(request);
     QWidget* owner = request.owner ? static_cast<QWidget*>(request.owner->native_widget()) : nullptr;
     QFileDialog dialog(owner, to_qt(request.title));
+    // Qt's own dialog, so that the icon provider below is the one that lists the folder.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    NameOnlyIconProvider icons;
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.filter.empty()) dialog.setNameFilter(to_qt(request.filter));
@@ -36,6 +77,13 @@ std::string ask_save_file_name(const SaveFileRequest& request) {
     if (request.chosen_filter)
         *request.chosen_filter = std::max<int>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return from_qt(dialog.selectedFiles().first());
+}
+
+std::string name_after_failed_save(const std::string& failed, const std::string& offered) {
+    const std::size_t failed_slash = failed.find_last_of('/');
+    const std::size_t offered_slash = offered.find_last_of('/');
+    const std::string folder = offered_slash == std::string::npos ? "" : offered.substr(0, offered_slash + 1);
+    return folder + (failed_slash == std::string::npos ? failed : failed.substr(failed_slash + 1));
 }
 
 void set_save_file_responder(std::function<std::string(const SaveFileRequest&)> installed) {

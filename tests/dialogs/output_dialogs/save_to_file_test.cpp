@@ -207,4 +207,21 @@ TEST_F(SaveToFileTest, APictureTooLargeForABmpFileIsSaidByTheEstimateAndRefusedB
     EXPECT_FALSE(std::filesystem::exists("big.bmp"));
 }
 
+TEST_F(SaveToFileTest, AFolderWhereTheSaveFailedIsNotOfferedAgain) {
+    answer_save_file("/proc/Graph.bmp");  // a folder no file can be made in
+    drive({{kSaveToFileDialog, [&](Window& w) {
+                w.click(kOk);
+                ASSERT_TRUE(wait_until([&] { return !boxes->boxes().empty(); }));
+                w.click(kOk);  // the second try is offered the name, not the folder
+                ASSERT_TRUE(wait_until([&] { return boxes->boxes().size() == 2; }));
+                w.click(kCancel);
+            }}});
+    EXPECT_EQ(open_save_to_file_dialog(false), 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].initial_name, "Graph.bmp");
+    EXPECT_EQ(asked[1].initial_name, "Graph.bmp");
+    EXPECT_EQ(save_to_file_name(), "Graph.bmp");
+    EXPECT_EQ(boxes->boxes()[0].text.rfind("CANNOT WRITE FILE\n/proc/Graph.bmp\n", 0), 0u) << boxes->boxes()[0].text;
+}
+
 }  // namespace
