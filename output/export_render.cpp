@@ -170,8 +170,8 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     const bool pens_found = strips.size() > 1 && job.surface_3d && job.surface_3d->drawing.box;
     if (pens_found && !find_part_pens(surface, job, strips, cancel, part_pens)) return ExportOutcome::cancelled;
 
-    int plot_strips_done = 0;
-    for (const PictureStrip& strip : strips) {
+    // A strip of the picture on the band bitmap, its first row on the bitmap's first.
+    auto draw_strip = [&](const PictureStrip& strip) {
         surface.set_origin(0, strip.top);
         if (copy != nullptr) {
             surface.copy_from(*copy, 0, strip.top, width, strip.rows, 0, strip.top);
@@ -179,12 +179,27 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
             surface.fill(kPlotColour);
             draw_export_picture(view, job, pens_found ? &part_pens : nullptr);
         }
+    };
+    // The strips in the order the file stores its rows.
+    std::vector<PictureStrip> order = strips;
+    if (picture.rows_top_first()) std::reverse(order.begin(), order.end());
+    if (picture.wants_colours_first()) {
+        for (const PictureStrip& strip : order) {
+            draw_strip(strip);
+            if (cancel) return ExportOutcome::cancelled;
+            picture.take_colours(surface, 0, strip.rows);
+        }
+    }
+    const int band_height = strips.size() > 1 ? kBandPixels / width : 0;
+    int bands_done = 0;
+    for (const PictureStrip& strip : order) {
+        draw_strip(strip);
         if (cancel) return ExportOutcome::cancelled;
         if (!picture.write_rows(surface, 0, strip.rows)) return failed();
         if (cancel) return ExportOutcome::cancelled;
         const bool in_plot = strip.top >= margin_rows && strip.top < height - margin_rows;
-        if (strips.size() > 1 && in_plot && plot_strips_done < whole_bands)
-            progress.send(20 + 60 * ++plot_strips_done / whole_bands);
+        if (in_plot && strip.rows == band_height && bands_done < whole_bands)
+            progress.send(20 + 60 * ++bands_done / whole_bands);
     }
     if (!picture.close()) return failed();
     progress.send(100);

@@ -1,6 +1,8 @@
 // quorvane-cli export: the files the Save To File dialog writes, the PDF page of the
 // print command, and the program's messages.
 
+#include <QImage>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -185,6 +187,40 @@ TEST_F(ExportCli, AnExportOnAFullDiskFailsAndKeepsTheOldFile) {
     for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"pic.bmp", "pic.png"}));  // no temporary is left
+}
+
+// A PNG file is written band by band from the top, an 8-bit one after its colours were
+// gathered: its pixels are those of the BMP file of the same picture (which the PNG file
+// held when it was encoded whole), for a banded document of each kind, 24 and 8 bits,
+// and a lit surface of more than 256 colours.
+TEST_F(ExportCli, APngFileWrittenBandByBandHoldsThePixelsOfTheBmpFile) {
+    const char* graphs[] = {
+        "2d 'sin(x)/x*80' -20 20 --grid --paint-area -5 5 --size 900x600",
+        "equation 'x^2+y^2-4' -3 3 -3 3 --points 200 200 --size 900x600",
+        "3d 'sin(x)*cos(y)' -3 3 -3 3 --size 900x600 --shading",
+    };
+    for (const char* graph : graphs) {
+        for (const char* bits : {"24", "8"}) {
+            SCOPED_TRACE(std::string(graph) + " --bits " + bits);
+            for (const char* name : {"a.bmp", "a.png"}) {
+                int status = -1;
+                run("cd '" + folder.string() + "' && " +
+                        export_command(std::string(graph) + " --scale 1.5 --bits " + bits + " --out " + name),
+                    &status);
+                ASSERT_EQ(status, 0) << error_output();
+            }
+            const Picture bmp = decode_bmp(read_bytes(folder / "a.bmp"));
+            const QImage png((folder / "a.png").c_str(), "png");
+            ASSERT_EQ(png.width(), bmp.width);
+            ASSERT_EQ(png.height(), bmp.height);
+            ASSERT_GT(static_cast<std::int64_t>(bmp.width) * (bmp.height - 80), 2 * kBandPixels);  // several bands
+            EXPECT_EQ(png.format() == QImage::Format_Indexed8, std::string(bits) == "8");
+            int differing = 0;
+            for (int y = 0; y < bmp.height; ++y)
+                for (int x = 0; x < bmp.width; ++x) differing += (png.pixel(x, y) & 0xFFFFFFu) != bmp.at(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
 }
 
 }  // namespace
