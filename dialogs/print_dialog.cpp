@@ -113,8 +113,7 @@ void print_page(PrintRange range, const std::string& printer_name) {
         SaveFileRequest request;
         request.owner = g_main_services.window();
         request.initial_name = g_pdf_name;
-        request.filter = "PDF Files (*.pdf)";
-        request.default_suffix = "pdf";
+        request.filters = {{"PDF Files", "pdf"}};
         path = ask_save_file_name(request);
         if (path.empty()) return;
         g_pdf_name = path;

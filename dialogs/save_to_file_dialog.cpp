@@ -5,7 +5,9 @@
 
 #include "dialogs/save_to_file_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,17 @@ namespace {
 
 using namespace SaveToFileControl;
 
-constexpr const char* kFilters = "BMP Files (*.BMP);;PNG Files (*.png)";
+// The types a picture is saved as, in the order of the save dialog's list; a new type is a
+// new row.
+struct PictureFilter {
+    const char* caption;
+    const char* suffix;
+    PictureType type;
+};
+constexpr PictureFilter kPictureFilters[] = {
+    {"BMP Files", "bmp", PictureType::bmp},
+    {"PNG Files", "png", PictureType::png},
+};
 constexpr const char* kDocumentFactors[] = {"25%", "50%", "75%"};
 constexpr const char* kSelectionFactors[] = {"150%", "200%", "400%"};
 constexpr double kDocumentScales[] = {0.25, 0.5, 0.75};
@@ -158,8 +170,7 @@ void start_export(Window& w) {
     SaveFileRequest request;
     request.owner = &w;
     request.initial_name = g_file_name;
-    request.filter = kFilters;
-    request.default_suffix = "bmp";
+    for (const PictureFilter& type : kPictureFilters) request.filters.push_back({type.caption, type.suffix});
     request.chosen_filter = &filter;
     const std::string path = ask_save_file_name(request);
     if (path.empty()) return;  // the dialog stays open
@@ -172,7 +183,8 @@ void start_export(Window& w) {
     // The name's own suffix decides; a name without one takes the filter's type.
     const std::size_t dot = path.find_last_of('.');
     const bool has_suffix = dot != std::string::npos && path.find('/', dot) == std::string::npos;
-    run->job.type = has_suffix ? picture_type_of(path) : (filter == 1 ? PictureType::png : PictureType::bmp);
+    const int chosen = std::clamp(filter, 0, static_cast<int>(std::size(kPictureFilters)) - 1);
+    run->job.type = has_suffix ? picture_type_of(path) : kPictureFilters[chosen].type;
     run->dialog = w.handle();
     prepare_export(run->job, g_bitmap_view, g_screen_view, full_screen_size());
     refusal = picture_refusal(run->job.choice, run->job.size, pixel_int(g_bitmap_view.margin_y), run->job.type);

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/save_file_dialog.h"
@@ -62,21 +63,28 @@ std::string ask_save_file_name(const SaveFileRequest& request) {
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!request.filter.empty()) dialog.setNameFilter(to_qt(request.filter));
-    if (!request.default_suffix.empty()) dialog.setDefaultSuffix(to_qt(request.default_suffix));
-    // A name typed without a suffix takes the one of the filter chosen ("*.png": png).
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const qsizetype star = filter.indexOf(QStringLiteral("*."));
-        if (star < 0) return;
-        qsizetype end = star + 2;
-        while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
-        if (end > star + 2) dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2).toLower());
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) filters.append(to_qt(filter_text(filter)));
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(to_qt(request.filters.front().suffix));
+    }
+    // A name typed without a suffix takes the one of the filter chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        const qsizetype i = filters.indexOf(chosen);
+        if (i >= 0) dialog.setDefaultSuffix(to_qt(request.filters[static_cast<std::size_t>(i)].suffix));
     });
     if (!request.initial_name.empty()) dialog.selectFile(to_qt(request.initial_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     if (request.chosen_filter)
         *request.chosen_filter = std::max<int>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return from_qt(dialog.selectedFiles().first());
+}
+
+std::string filter_text(const FileFilter& filter) {
+    std::string upper = filter.suffix;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return filter.caption + " (*." + filter.suffix + " *." + upper + ")";
 }
 
 std::string name_after_failed_save(const std::string& failed, const std::string& offered) {

@@ -80,4 +80,41 @@ TEST(SaveFileDialogTest, ListsAFolderWithoutReadingItsFiles) {
     fs::remove_all(folder);
 }
 
+// The list matches both cases of each suffix, and a name typed without one takes the
+// chosen filter's, in lower case.
+TEST(SaveFileDialogTest, AFilterMatchesBothCasesAndANameWithoutSuffixTakesTheLowerCaseOne) {
+    const fs::path folder = fs::path(testing::TempDir()) / ("quorvane_filters_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* name : {"graph.bmp", "GRAPH.BMP", "other.png"}) std::ofstream(folder / name) << "x";
+    struct Case {
+        int filter;
+        const char* typed;
+        const char* chosen;
+    };
+    const Case cases[] = {{0, "sine", "sine.bmp"}, {1, "sine", "sine.png"}, {1, "SINE.PNG", "SINE.PNG"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->nameFilters();
+            dialog->selectNameFilter(shown.value(c.filter));
+            emit dialog->filterSelected(shown.value(c.filter));  // as the user's choice in the list does
+            dialog->selectFile(QString::fromStdString(c.typed));
+            static_cast<QDialog*>(dialog)->accept();  // the Save button
+        });
+        SaveFileRequest request;
+        request.initial_name = (folder / "Graph.bmp").string();
+        request.filters = {{"BMP Files", "bmp"}, {"PNG Files", "png"}};
+        int chosen_filter = -1;
+        request.chosen_filter = &chosen_filter;
+        EXPECT_EQ(ask_save_file_name(request), (folder / c.chosen).string());
+        EXPECT_EQ(shown, (QStringList{"BMP Files (*.bmp *.BMP)", "PNG Files (*.png *.PNG)"}));
+        EXPECT_EQ(chosen_filter, c.filter);
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace

@@ -142,7 +142,9 @@ TEST_F(SaveToFileTest, WritesTheFileOfTheEstimateAndKeepsItsName) {
     EXPECT_EQ(open_save_to_file_dialog(false), 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].initial_name, offered);
-    EXPECT_EQ(asked[0].filter, "BMP Files (*.BMP);;PNG Files (*.png)");
+    ASSERT_EQ(asked[0].filters.size(), 2u);
+    EXPECT_EQ(filter_text(asked[0].filters[0]), "BMP Files (*.bmp *.BMP)");
+    EXPECT_EQ(filter_text(asked[0].filters[1]), "PNG Files (*.png *.PNG)");
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), estimated);
     EXPECT_EQ(save_to_file_name(), path);
 
