@@ -85,9 +85,9 @@ std::intptr_t print_dialog_procedure(Window& w, const Event& e) {
     }
 }
 
-void report_unwritten(const std::string& path) {
+void report_unwritten(const std::string& path, const std::string& reason) {
     MessageBoxRequest box;
-    box.text = cannot_write_message(path, "");
+    box.text = cannot_write_message(path, reason);
     box.icon = BoxIcon::error;
     box.owner = g_main_services.window();
     show_message_box(box);
@@ -131,7 +131,7 @@ void print_page(PrintRange range, const std::string& printer_name) {
     // A printer reports its own troubles; a file of ours that could not be written is ours to report.
     if (!printed && !path.empty()) {
         g_pdf_name = name_after_failed_save(path, offered);
-        report_unwritten(path);
+        report_unwritten(path, job.file_failure_reason());
     }
 }
 
