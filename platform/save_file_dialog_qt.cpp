@@ -74,7 +74,13 @@ std::string ask_save_file_name(const SaveFileRequest& request) {
         const qsizetype i = filters.indexOf(chosen);
         if (i >= 0) dialog.setDefaultSuffix(to_qt(request.filters[static_cast<std::size_t>(i)].suffix));
     });
-    if (!request.initial_name.empty()) dialog.selectFile(to_qt(request.initial_name));
+    if (!request.initial_name.empty()) {
+        // A name without a folder lies in the current folder, not in the folder Qt
+        // remembers from the last dialog (which may be one where the save failed).
+        const QFileInfo initial(to_qt(request.initial_name));
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     if (request.chosen_filter)
         *request.chosen_filter = std::max<int>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));

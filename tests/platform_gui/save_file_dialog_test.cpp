@@ -117,4 +117,25 @@ TEST(SaveFileDialogTest, AFilterMatchesBothCasesAndANameWithoutSuffixTakesTheLow
     fs::remove_all(folder);
 }
 
+// A name without a folder opens the current folder, whatever folder the last dialog was
+// left in (Qt remembers it, also where the save then failed).
+TEST(SaveFileDialogTest, ANameWithoutAFolderOpensTheCurrentFolder) {
+    QString opened;
+    auto answer = [&opened] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->directory().absolutePath();
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    SaveFileRequest request;
+    request.initial_name = "/proc/Graph.bmp";
+    QTimer::singleShot(0, answer);
+    EXPECT_EQ(ask_save_file_name(request), "/proc/Graph.bmp");
+    EXPECT_EQ(opened, "/proc");
+    request.initial_name = "Graph.bmp";
+    QTimer::singleShot(0, answer);
+    EXPECT_EQ(ask_save_file_name(request), (fs::current_path() / "Graph.bmp").string());
+    EXPECT_EQ(opened.toStdString(), fs::current_path().string());
+}
+
 }  // namespace
