@@ -71,7 +71,7 @@ TEST(PictureRefusal, ABmpFilePastItsSizeFieldsOrADrawingPastTheLargestSurfaceIsR
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height));
-        EXPECT_EQ(picture_refusal(c.choice, c.size, 40, c.type), c.refusal);
+        EXPECT_STREQ(picture_refusal(c.choice, c.size, 40, c.type), c.refusal);
     }
 }
 
