@@ -6,14 +6,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <future>
 #include <iterator>
@@ -24,6 +22,7 @@
 #include "history/entry_history.h"
 #include "history_test_support.h"
 #include "platform/message_box.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -216,14 +215,6 @@ TEST_F(EntriesFile, AWriteKeepsTheFileReadOnly) {
     EXPECT_EQ(dir.listing(), "Graph.dat");
 }
 
-// A process that has ended: its number is free (until the system hands it out again).
-pid_t ended_process() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     const std::string dead = std::to_string(ended_process());
     const std::string alive = std::to_string(getppid());
@@ -313,26 +304,6 @@ TEST_F(EntriesFile, A2DEntryReadAfterTheSeparatorIsWrittenThereAgain) {
     EXPECT_EQ(read_file(graph_dat()), "0 1 $ $ x^2 &-1 1 $ $ x @ ");
     EXPECT_EQ(describe_counts(history), "2/0/0");
 }
-
-// Sets a limit on the size of files this process writes, so that a write fails half-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(EntriesFile, AFailedWriteKeepsTheOldFileWhole) {
     write_file(graph_dat(), kExample);

@@ -6,10 +6,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 
 #include "output_fixture.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -137,10 +137,7 @@ TEST_F(ExportCli, ASaveGoesThroughALinkNeverIntoADeviceOrAFifoAndSweepsKilledExp
     EXPECT_TRUE(fs::is_fifo(folder / "fifo.bmp"));
 
     // The temporary of an export that was killed: its process no longer runs.
-    const pid_t killed = fork();
-    if (killed == 0) _exit(0);
-    waitpid(killed, nullptr, 0);
-    const std::string stale = ".pic.png." + std::to_string(killed) + ".1.tmp";
+    const std::string stale = ".pic.png." + std::to_string(ended_process()) + ".1.tmp";
     std::ofstream(folder / "real" / stale) << "torn";
     ASSERT_EQ(export_to("pic.png"), 0) << error_output();
     EXPECT_FALSE(fs::exists(folder / "real" / stale));

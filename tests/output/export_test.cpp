@@ -4,11 +4,8 @@
 
 #include <QImage>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "output_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -225,27 +222,6 @@ TEST_F(OutputTest, ACancelledOrFailedExportLeavesWhatStoodUnderTheNameAsItWas) {
               estimate_size(*screen, choice, full()));
     EXPECT_EQ(listing(), "folder.bmp graph.bmp");
 }
-
-// Limits the size of the files this process writes: a write past it fails as on a full
-// disk ("File too large" where a disk says "No space left on device").
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(OutputTest, AFileThatDoesNotFitFailsTheExportAndTheOldFileStaysByteForByte) {
     open_window(400, 300);

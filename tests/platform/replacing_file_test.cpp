@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,12 +14,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -64,13 +64,6 @@ protected:
 mode_t mode_of(const fs::path& file) {
     struct stat status;
     return ::lstat(file.c_str(), &status) == 0 ? status.st_mode : 0;
-}
-
-pid_t ended_process() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 TEST_F(ReplacingFileTest, AWriteThroughALinkReplacesTheFileItNamesAndKeepsItsPermissions) {
@@ -166,26 +159,6 @@ TEST_F(ReplacingFileTest, ACommitSyncsTheFileAndTheFolderBeforeAndAfterTheRename
     EXPECT_EQ(steps, (std::vector<std::string>{"fsync file", "fsync folder", "rename", "fsync folder"}));
     EXPECT_EQ(read(folder / "pic.bmp"), "new");
 }
-
-// Limits the size of the files this process writes, so that a write fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(ReplacingFileTest, AWriteThatFailsOnlyAtTheFlushFailsTheCommitAndKeepsTheOldFile) {
     write(folder / "pic.png", "the old picture");
