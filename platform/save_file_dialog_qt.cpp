@@ -1,5 +1,6 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
@@ -45,6 +46,20 @@ private:
     static QIcon standard(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 };
 
+// The folders where a save failed in this run. The chooser's list of recent folders (which
+// Qt also keeps in its own settings file for the next run) leaves them out.
+QStringList& failed_folders() {
+    static QStringList folders;
+    return folders;
+}
+
+QStringList without_failed_folders(const QStringList& folders) {
+    QStringList kept;
+    for (const QString& folder : folders)
+        if (!failed_folders().contains(QDir::cleanPath(folder))) kept.append(folder);
+    return kept;
+}
+
 std::function<std::string(const SaveFileRequest&)>& responder() {
     static std::function<std::string(const SaveFileRequest&)> installed;
     return installed;
@@ -81,10 +96,13 @@ std::string ask_save_file_name(const SaveFileRequest& request) {
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    if (request.chosen_filter)
+    dialog.setHistory(without_failed_folders(dialog.history()));
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (chosen && request.chosen_filter)
         *request.chosen_filter = std::max<int>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
-    return from_qt(dialog.selectedFiles().first());
+    const std::string path = chosen ? from_qt(dialog.selectedFiles().first()) : std::string();
+    dialog.setHistory(without_failed_folders(dialog.history()));  // what Qt keeps for the next run
+    return path;
 }
 
 std::string filter_text(const FileFilter& filter) {
@@ -94,6 +112,8 @@ std::string filter_text(const FileFilter& filter) {
 }
 
 std::string name_after_failed_save(const std::string& failed, const std::string& offered) {
+    const QString folder_failed = QDir::cleanPath(QFileInfo(to_qt(failed)).absolutePath());
+    if (!failed_folders().contains(folder_failed)) failed_folders().append(folder_failed);
     const std::size_t failed_slash = failed.find_last_of('/');
     const std::size_t offered_slash = offered.find_last_of('/');
     const std::string folder = offered_slash == std::string::npos ? "" : offered.substr(0, offered_slash + 1);

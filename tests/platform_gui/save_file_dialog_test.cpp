@@ -118,13 +118,15 @@ TEST(SaveFileDialogTest, AFilterMatchesBothCasesAndANameWithoutSuffixTakesTheLow
 }
 
 // A name without a folder opens the current folder, whatever folder the last dialog was
-// left in (Qt remembers it, also where the save then failed).
-TEST(SaveFileDialogTest, ANameWithoutAFolderOpensTheCurrentFolder) {
+// left in (Qt remembers it), and a folder where a save failed is not among the recent ones.
+TEST(SaveFileDialogTest, AFolderWhereTheSaveFailedIsNeitherOpenedNorListedAgain) {
     QString opened;
-    auto answer = [&opened] {
+    QStringList recent;
+    auto answer = [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         opened = dialog->directory().absolutePath();
+        recent = dialog->history();
         static_cast<QDialog*>(dialog)->accept();
     };
     SaveFileRequest request;
@@ -132,10 +134,12 @@ TEST(SaveFileDialogTest, ANameWithoutAFolderOpensTheCurrentFolder) {
     QTimer::singleShot(0, answer);
     EXPECT_EQ(ask_save_file_name(request), "/proc/Graph.bmp");
     EXPECT_EQ(opened, "/proc");
-    request.initial_name = "Graph.bmp";
+    request.initial_name = name_after_failed_save("/proc/Graph.bmp", "Graph.bmp");  // the save failed
+    EXPECT_EQ(request.initial_name, "Graph.bmp");
     QTimer::singleShot(0, answer);
     EXPECT_EQ(ask_save_file_name(request), (fs::current_path() / "Graph.bmp").string());
     EXPECT_EQ(opened.toStdString(), fs::current_path().string());
+    EXPECT_FALSE(recent.contains("/proc")) << recent.join(' ').toStdString();
 }
 
 }  // namespace
