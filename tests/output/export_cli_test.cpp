@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -142,6 +143,41 @@ TEST_F(ExportCli, ASaveGoesThroughALinkNeverIntoADeviceOrAFifoAndSweepsKilledExp
     ASSERT_EQ(export_to("pic.png"), 0) << error_output();
     EXPECT_FALSE(fs::exists(folder / "real" / stale));
     EXPECT_EQ(listing(), std::string(device ? "device.bmp " : "") + "fifo.bmp pic.bmp pic.png real stderr");
+}
+
+// An export killed while it writes leaves its temporary (and the old file whole); the next
+// export beside that file removes it.
+TEST_F(ExportCli, TheNextExportSweepsTheTemporaryOfAKilledOne) {
+    namespace fs = std::filesystem;
+    std::ofstream(folder / "big.png") << "old";
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string tool = cli();
+        if (::chdir(folder.c_str()) != 0) _exit(126);
+        ::execl(tool.c_str(), tool.c_str(), "export", "3d", "sin(x)*cos(y)", "-3", "3", "-3", "3", "--size",
+                "2000x1500", "--scale", "4", "--bits", "8", "--shading", "--out", "big.png",
+                static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            n += entry.path().filename().string().starts_with(".big.png.");
+        return n;
+    };
+    for (int i = 0; i < 2000 && temporaries() == 0; ++i) usleep(5000);
+    ASSERT_EQ(temporaries(), 1);
+    usleep(100000);
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(temporaries(), 1);  // killed: nothing could remove it
+    EXPECT_EQ(read_bytes(folder / "big.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+
+    int status = -1;
+    run("cd '" + folder.string() + "' && " + export_command("2d 'sin(x)' 0 1 --size 320x200 --out big.png"), &status);
+    ASSERT_EQ(status, 0) << error_output();
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(listing(), "big.png stderr");
 }
 
 // The tool on a small disk of its own (a tmpfs, where this test may mount one): an export
