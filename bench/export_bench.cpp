@@ -1,8 +1,8 @@
 // The banded 24-bit export of a 500 x 500 surface at 200 %, and of a document of about
 // 4000 x 3000 pixels (sin(x)/x*80 with
 // 400000 samples and the grid), with the peak memory the export adds to the resident set:
-// bounded by its band (480000 pixels), not by the picture, for a BMP file; a PNG file
-// gathers the whole picture first.
+// bounded by its band (480000 pixels), not by the picture, for a BMP file and for a PNG
+// file, which is written row by row as the bands are drawn.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

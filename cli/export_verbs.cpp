@@ -43,6 +43,9 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     const PictureSize full{pixel_int(screen.client_width) + screen.scroll_bar_thickness,
                            pixel_int(screen.client_height) + screen.scroll_bar_thickness};
     // The screen view's surface holds the painted picture, as on screen.
+    if (static_cast<std::int64_t>(pixel_int(screen.client_width)) * pixel_int(screen.client_height) >
+        kLargestDrawingPixels)
+        return cli_fail(kTooLargeToDraw);
     Surface window;
     if (!window.create_bitmap(pixel_int(screen.client_width), pixel_int(screen.client_height)))
         return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
@@ -53,10 +56,12 @@ int write_picture(const ExportChoice& choice, const std::string& out) {
     job.path = out;
     job.type = picture_type_of(out);
     prepare_export(job, g_bitmap_view, screen, full);
-    const ExportOutcome outcome = run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{});
+    if (const char* refusal = picture_refusal(job.choice, job.size, pixel_int(g_bitmap_view.margin_y), job.type))
+        return cli_fail(refusal);
+    std::string reason;
+    const ExportOutcome outcome = run_export(job, g_bitmap_view, AtomicFlag(0), ProgressSink{}, &reason);
     if (outcome == ExportOutcome::written) return 0;
-    std::fprintf(stderr, kCannotWriteFile, out.c_str());
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", cannot_write_message(out, reason).c_str());
     return 1;
 }
 
@@ -80,8 +85,7 @@ int print_pdf(PrintRange range, const std::string& path) {
         printed = pdf.end_document(printer.surface);
     }
     if (printed) return 0;
-    std::fprintf(stderr, kCannotWriteFile, path.c_str());
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", cannot_write_message(path, pdf.reason()).c_str());
     return 1;
 }
 

@@ -231,10 +231,11 @@ int verb_render2d(const CliArgs& arguments) {
         return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
     view.progress_while_drawing = 1;
     view.paint_2d(window);
-    const bool written = write_bmp_file(out.c_str(), window, 24);
+    std::string reason;
+    const bool written = write_bmp_file(out.c_str(), window, 24, &reason);
     window.release();
     if (!written) {
-        std::fprintf(stderr, "CANNOT WRITE %s\n", out.c_str());
+        std::fprintf(stderr, "CANNOT WRITE %s\n%s\n", out.c_str(), reason.c_str());
         return 1;
     }
     return 0;

@@ -273,11 +273,12 @@ int verb_render3d(const CliArgs& args) {
     if (!window.create_bitmap(pixel_int(view.client_width), pixel_int(view.client_height)))
         return cli_fail("NOT ENOUGH MEMORY FOR THE PICTURE");
     paint_3d(window);
-    const bool written = write_bmp_file(out.c_str(), window, 24);
+    std::string reason;
+    const bool written = write_bmp_file(out.c_str(), window, 24, &reason);
     window.release();
     release_surface();
     if (!written) {
-        std::fprintf(stderr, "CANNOT WRITE %s\n", out.c_str());
+        std::fprintf(stderr, "CANNOT WRITE %s\n%s\n", out.c_str(), reason.c_str());
         return 1;
     }
     return 0;

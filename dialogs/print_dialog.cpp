@@ -85,11 +85,9 @@ std::intptr_t print_dialog_procedure(Window& w, const Event& e) {
     }
 }
 
-void report_unwritten(const std::string& path) {
-    char text[1200];
-    std::snprintf(text, sizeof text, kCannotWriteFile, path.c_str());
+void report_unwritten(const std::string& path, const std::string& reason) {
     MessageBoxRequest box;
-    box.text = text;
+    box.text = cannot_write_message(path, reason);
     box.icon = BoxIcon::error;
     box.owner = g_main_services.window();
     show_message_box(box);
@@ -110,12 +108,12 @@ PreviewMetrics preview_metrics() {
 
 void print_page(PrintRange range, const std::string& printer_name) {
     std::string path;
+    const std::string offered = g_pdf_name;
     if (printer_name == kPrintToPdf) {
         SaveFileRequest request;
         request.owner = g_main_services.window();
         request.initial_name = g_pdf_name;
-        request.filter = "PDF Files (*.pdf)";
-        request.default_suffix = "pdf";
+        request.filters = {{"PDF Files", "pdf"}};
         path = ask_save_file_name(request);
         if (path.empty()) return;
         g_pdf_name = path;
@@ -131,7 +129,10 @@ void print_page(PrintRange range, const std::string& printer_name) {
         printed = job.end_document(printer.surface);
     }
     // A printer reports its own troubles; a file of ours that could not be written is ours to report.
-    if (!printed && !path.empty()) report_unwritten(path);
+    if (!printed && !path.empty()) {
+        g_pdf_name = name_after_failed_save(path, offered);
+        report_unwritten(path, job.file_failure_reason());
+    }
 }
 
 void print_graph(bool selection_only) {

@@ -25,10 +25,19 @@ namespace {
 
 using namespace SaveToFileControl;
 
-constexpr const char* kFilters =
-    "BMP Files (*.BMP);;PNG Files (*.png);;SVG Files (*.svg *.SVG);;PDF Files (*.pdf *.PDF)";
-// The picture type of each filter, in the order above.
-constexpr PictureType kFilterTypes[] = {PictureType::bmp, PictureType::png, PictureType::svg, PictureType::pdf};
+// The types a picture is saved as, in the order of the save dialog's list; a new type is a
+// new row.
+struct PictureFilter {
+    const char* caption;
+    const char* suffix;
+    PictureType type;
+};
+constexpr PictureFilter kPictureFilters[] = {
+    {"BMP Files", "bmp", PictureType::bmp},
+    {"PNG Files", "png", PictureType::png},
+    {"SVG Files", "svg", PictureType::svg},
+    {"PDF Files", "pdf", PictureType::pdf},
+};
 constexpr const char* kDocumentFactors[] = {"25%", "50%", "75%"};
 constexpr const char* kSelectionFactors[] = {"150%", "200%", "400%"};
 constexpr double kDocumentScales[] = {0.25, 0.5, 0.75};
@@ -38,6 +47,8 @@ struct ExportRun {
     ExportJob job;
     AtomicFlag cancel;
     WindowHandle dialog;
+    std::string reason;   // written by the worker before its done message
+    std::string offered;  // the name the save-file dialog offered
 };
 
 struct SaveToFileState {
@@ -60,15 +71,34 @@ PictureSize full_screen_size() {
     return {area.width, area.height - caption_height()};
 }
 
+// A picture the export would refuse: its message (the drawing's own, or that of the BMP
+// file the estimate counts); nullptr for one it takes.
+const char* refusal_of_choice(PictureType type) {
+    const PictureSize size = export_size(g_screen_view, g_state.choice, full_screen_size());
+    return picture_refusal(g_state.choice, size, pixel_int(g_screen_view.margin_y), type);
+}
+
 // The size of the file of the last chosen type; a vector picture's size depends on what it
 // draws, not on its pixels.
 void show_estimate(Window& w) {
+    if (const char* refusal = refusal_of_choice(g_file_type)) {
+        w.set_text(estimate, refusal);
+        return;
+    }
     if (is_vector(g_file_type)) {
         w.set_text(estimate, "vector");
         return;
     }
     const std::int64_t bytes = estimate_size(g_screen_view, g_state.choice, full_screen_size());
     w.set_text(estimate, std::to_string(bytes) + " Bytes");
+}
+
+void show_error(Window& w, const std::string& text) {
+    MessageBoxRequest box;
+    box.text = text;
+    box.icon = BoxIcon::error;
+    box.owner = &w;
+    show_message_box(box);
 }
 
 // The choices that can be made for the source, the window and the selection.
@@ -138,28 +168,40 @@ void move_progress(void* context, int percent) {
 
 // OK: the file name, then the worker.
 void start_export(Window& w) {
+    // A picture too large to draw is refused before a name is asked for; one too large
+    // for a BMP file may still go into a PNG file.
+    const char* refusal = refusal_of_choice(PictureType::png);
+    if (refusal != nullptr) {
+        show_error(w, refusal);
+        return;
+    }
     int filter = 0;
     SaveFileRequest request;
     request.owner = &w;
     request.initial_name = g_file_name;
-    request.filter = kFilters;
-    request.default_suffix = "bmp";
+    for (const PictureFilter& type : kPictureFilters) request.filters.push_back({type.caption, type.suffix});
     request.chosen_filter = &filter;
     const std::string path = ask_save_file_name(request);
     if (path.empty()) return;  // the dialog stays open
+    auto run = std::make_shared<ExportRun>();
+    run->offered = g_file_name;
     g_file_name = path;
 
-    auto run = std::make_shared<ExportRun>();
     run->job.choice = g_state.choice;
     run->job.path = path;
     // The name's own suffix decides; a name without one takes the filter's type.
     const std::size_t dot = path.find_last_of('.');
     const bool has_suffix = dot != std::string::npos && path.find('/', dot) == std::string::npos;
-    const int filters = static_cast<int>(std::size(kFilterTypes));
-    run->job.type = has_suffix ? picture_type_of(path) : kFilterTypes[std::max(0, std::min(filter, filters - 1))];
+    const int chosen = std::clamp(filter, 0, static_cast<int>(std::size(kPictureFilters)) - 1);
+    run->job.type = has_suffix ? picture_type_of(path) : kPictureFilters[chosen].type;
     g_file_type = run->job.type;
     run->dialog = w.handle();
     prepare_export(run->job, g_bitmap_view, g_screen_view, full_screen_size());
+    refusal = picture_refusal(run->job.choice, run->job.size, pixel_int(g_bitmap_view.margin_y), run->job.type);
+    if (refusal != nullptr) {
+        show_error(w, refusal);  // the dialog stays open for another choice
+        return;
+    }
 
     for (int id : {document, current_screen, current_selection, as_is, fit_to_screen, other, factors, full_color,
                    eight_bits, kOk})
@@ -169,7 +211,7 @@ void start_export(Window& w) {
     g_state.run = run;
     start_worker([run] {
         const ProgressSink sink{move_progress, run.get()};
-        const ExportOutcome outcome = run_export(run->job, g_bitmap_view, run->cancel, sink);
+        const ExportOutcome outcome = run_export(run->job, g_bitmap_view, run->cancel, sink, &run->reason);
         post_message(run->dialog, kExportDoneMessage, static_cast<std::intptr_t>(outcome));
     });
 }
@@ -186,15 +228,11 @@ void on_export_done(Window& w, ExportOutcome outcome) {
         w.end_dialog(0);
         return;
     }
-    // The file could not be written: say so, and let the user choose another name.
+    // The file could not be written: say so, and let the user choose another name (in
+    // another folder than the one that failed).
+    g_file_name = name_after_failed_save(run->job.path, run->offered);
     w.show(progress, false);
-    char text[1200];
-    std::snprintf(text, sizeof text, kCannotWriteFile, run->job.path.c_str());
-    MessageBoxRequest box;
-    box.text = text;
-    box.icon = BoxIcon::error;
-    box.owner = &w;
-    show_message_box(box);
+    show_error(w, cannot_write_message(run->job.path, run->reason));
     enable_choices(w);
 }
 

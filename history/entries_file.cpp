@@ -1,20 +1,18 @@
 #include "history/entries_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <system_error>
 
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
+#include "platform/replacing_file.h"
 
 namespace {
 
@@ -181,95 +179,6 @@ std::FILE* open_entries_file(const std::filesystem::path& file) {
 
 // ---- writing ----
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The process number in the name of a temporary file of `file`, "<name>.<pid>.<n>.tmp",
-// or 0 when the name is not one.
-pid_t temporary_file_owner(std::string_view name, std::string_view file_name) {
-    constexpr std::string_view kSuffix = ".tmp";
-    if (name.size() <= file_name.size() + kSuffix.size() || !name.starts_with(file_name) || !name.ends_with(kSuffix))
-        return 0;
-    name = name.substr(file_name.size(), name.size() - file_name.size() - kSuffix.size());  // ".<pid>.<n>"
-    auto number = [&name](long& value) {
-        if (name.empty() || name.front() != '.') return false;
-        auto [rest, error] = std::from_chars(name.data() + 1, name.data() + name.size(), value);
-        if (error != std::errc() || rest == name.data() + 1) return false;
-        name.remove_prefix(static_cast<std::size_t>(rest - name.data()));
-        return true;
-    };
-    long pid = 0, count = 0;
-    if (!number(pid) || !number(count) || !name.empty() || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return 0;
-    return static_cast<pid_t>(pid);
-}
-
-// Removes the temporary files of `file` and of its backup that writes killed midway left
-// behind: those of processes that no longer run. A running process's file is its write in
-// progress.
-void remove_stale_temporaries(const std::filesystem::path& file) {
-    const std::filesystem::path directory = file.parent_path().empty() ? "." : file.parent_path();
-    const std::string file_name = file.filename().string();
-    const std::string backup_name = file_name + ".bak";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-        const std::string name = entry.path().filename().string();
-        pid_t owner = temporary_file_owner(name, file_name);
-        if (owner == 0) owner = temporary_file_owner(name, backup_name);
-        if (owner == 0 || owner == getpid() || !entry.is_regular_file(error)) continue;
-        if (::kill(owner, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), error);
-    }
-}
-
-// Writes `bytes` to a new file in the directory of `file` and renames it over `file`, so
-// that `file` holds either its old content or all of the new one, never a part. With
-// `read_only` the new file gets no write permission. Returns 0, or the system's error
-// number of the step that failed.
-int replace_file(const std::filesystem::path& file, std::string_view bytes, bool read_only) {
-    static unsigned counter = 0;
-    std::filesystem::path directory = file.parent_path();
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = directory / (file.filename().string() + "." + std::to_string(getpid()) + "." +
-                                 std::to_string(++counter) + ".tmp");
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
-
-    // The first step that fails gives the reason (a full disk fails the write or the fsync).
-    int failure = write_all(fd, bytes.data(), bytes.size()) ? 0 : errno;
-    if (failure == 0 && read_only) {
-        struct stat status;
-        if (fstat(fd, &status) != 0 || fchmod(fd, status.st_mode & 07777 & ~mode_t{0222}) != 0) failure = errno;
-    }
-    if (failure == 0 && fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    // Make the rename itself durable.
-    int directory_fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd >= 0) {
-        fsync(directory_fd);
-        ::close(directory_fd);
-    }
-    return 0;
-}
-
 // Returns 0, or the system's error number.
 int read_whole_file(const std::filesystem::path& file, std::string& bytes) {
     std::FILE* stream = open_entries_file(file);
@@ -370,22 +279,22 @@ bool entries_to_save(const EntryHistory& history) {
 
 SaveOutcome save_entries_file(EntryHistory& history, const std::filesystem::path& file, std::string* reason) {
     if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
-    remove_stale_temporaries(file);
 
     // The last reading of this file stopped early: keep what it could not read.
     bool keep_backup = !history.damaged_file.empty() && history.damaged_file == normal_path(file);
-    int failure = 0;
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    remove_stale_temporaries(backup);
+    std::string failure;
     std::error_code error;
     if (keep_backup && std::filesystem::exists(file, error)) {
         std::string original;
-        std::filesystem::path backup = file;
-        backup += ".bak";
-        failure = read_whole_file(file, original);
-        if (failure == 0) failure = replace_file(backup, original, false);
+        if (const int read_error = read_whole_file(file, original)) failure = std::strerror(read_error);
+        else failure = replace_file_content(backup, original);
     }
-    if (failure == 0) failure = replace_file(file, format_entries(history), true);
-    if (failure != 0) {
-        if (reason != nullptr) *reason = std::generic_category().message(failure);
+    if (failure.empty()) failure = replace_file_content(file, format_entries(history), true);
+    if (!failure.empty()) {
+        if (reason != nullptr) *reason = failure;
         return SaveOutcome::failed;
     }
     if (keep_backup) history.damaged_file.clear();

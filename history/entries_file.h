@@ -12,8 +12,10 @@
 //
 // (that example ends in a space). The file lies in the current directory; every function
 // takes the directory, empty for the current one. Between writes the file is read-only
-// (no write permission bits). A write goes to a temporary file in the same directory
-// that is renamed over the old one, so a failed write leaves the old file as it was.
+// (no write permission bits). A write goes through platform/replacing_file.h: through a
+// symbolic link to the file it names, never into a folder, a device or a FIFO, by way of
+// a temporary beside the file that is renamed over it, so a failed write leaves the old
+// file as it was.
 
 #include <filesystem>
 #include <string>
@@ -89,7 +91,7 @@ bool entries_to_save(const EntryHistory& history);
 //
 // A failed write puts the system's reason ("No space left on device") into `reason`. A
 // write also removes the temporary files that earlier writes, killed midway, left beside
-// the file ("Graph.dat.<pid>.<n>.tmp" of a process that no longer runs).
+// the file (those of a process that no longer runs).
 SaveOutcome save_entries(EntryHistory& history, const std::filesystem::path& directory = {},
                          std::string* reason = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/replacing_file.h"
 #include "platform/surface.h"
 
 namespace {
@@ -50,29 +51,21 @@ void bmp_headers(const BmpLayout& layout, std::uint8_t* out) {
     put32(out + 50, 0);
 }
 
-BmpWriter::~BmpWriter() { close(); }
-
-bool BmpWriter::open(const char* path, int width, int height, int bits) {
-    close();
-    failed_ = false;
+bool BmpWriter::open(std::FILE* stream, int width, int height, int bits) {
+    file_ = stream;
+    failed_ = stream == nullptr;
     fixed_ = false;
     table_ = ColourTable();
     rows_written_ = 0;
     layout_ = bmp_layout(width, height, bits);
     row_.assign(static_cast<std::size_t>(layout_.row_bytes), 0);
     rgb_.assign(static_cast<std::size_t>(Surface::dib_row_bytes(layout_.width, 24)), 0);
-    // Read and written: an 8-bit picture that turns out to have too many colours has its
-    // rows read back and indexed anew.
-    file_ = std::fopen(path, "w+b");
-    if (file_ == nullptr) {
-        failed_ = true;
-        return false;
-    }
+    if (failed_) return false;
     std::uint8_t header[kBmpHeaderBytes];
     bmp_headers(layout_, header);
     if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) failed_ = true;
     if (layout_.bits == 8) {
-        // The table's place; its colours follow at close.
+        // The table's place; its colours follow at finish.
         const std::uint8_t zeros[kBmpPaletteBytes] = {};
         if (std::fwrite(zeros, 1, sizeof zeros, file_) != sizeof zeros) failed_ = true;
     }
@@ -150,8 +143,8 @@ bool BmpWriter::write_rows(const Surface& surface, int top, int count) {
     return true;
 }
 
-bool BmpWriter::close() {
-    if (file_ == nullptr) return !failed_;
+bool BmpWriter::finish() {
+    if (file_ == nullptr) return false;
     if (layout_.bits == 8 && !failed_) {
         std::uint8_t table[kBmpPaletteBytes];
         if (fixed_) ColourTable::fixed_bytes(table);
@@ -160,16 +153,16 @@ bool BmpWriter::close() {
             std::fwrite(table, 1, sizeof table, file_) != sizeof table)
             failed_ = true;
     }
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
 }
 
-bool write_bmp_file(const char* path, const Surface& surface, int bits) {
-    if (!surface.has_pixels() || surface.width() < 1 || surface.height() < 1) return false;
+bool write_bmp_file(const char* path, const Surface& surface, int bits, std::string* reason) {
+    ReplacingFile file(path);
     BmpWriter writer;
-    if (!writer.open(path, surface.width(), surface.height(), bits)) return false;
-    writer.write_rows(surface, 0, surface.height());
-    return writer.close();
+    const bool written = surface.has_pixels() && surface.width() > 0 && surface.height() > 0 && file.create() &&
+                         writer.open(file.stream(), surface.width(), surface.height(), bits) &&
+                         writer.write_rows(surface, 0, surface.height()) && writer.finish() && file.commit();
+    if (!written && reason != nullptr) *reason = file.reason();
+    return written;
 }

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "output/colour_table.h"
@@ -58,23 +59,18 @@ BmpLayout bmp_layout(int width, int height, int bits);
 // The file header and the info header (54 bytes) of that layout.
 void bmp_headers(const BmpLayout& layout, std::uint8_t* out);
 
-// Writes a BMP file as it goes: the headers (and the colour table) on open, then rows of
-// surfaces, each strip bottom row first.
+// Writes a BMP file as it goes into a stream that is open for writing and reading (the
+// temporary of a ReplacingFile): the headers (and the colour table's place) on open, then
+// rows of surfaces, each strip bottom row first, and the colour table at finish.
 class BmpWriter {
 public:
-    BmpWriter() = default;
-    ~BmpWriter();
-    BmpWriter(const BmpWriter&) = delete;
-    BmpWriter& operator=(const BmpWriter&) = delete;
-
-    // Creates (or replaces) the file and writes the headers. False when the file cannot
-    // be created; later writes then do nothing.
-    bool open(const char* path, int width, int height, int bits);
+    // Writes the headers. False when that fails; later writes then do nothing.
+    bool open(std::FILE* stream, int width, int height, int bits);
     // Writes rows [top, top + count) of the surface, the bottom one first. The surface
     // must be as wide as the file.
     bool write_rows(const Surface& surface, int top, int count);
-    // Writes the colour table (8 bits) and closes the file; false when any write failed.
-    bool close();
+    // Writes the colour table (8 bits); false when any write failed. The stream stays open.
+    bool finish();
 
     const BmpLayout& layout() const { return layout_; }
     std::int64_t rows_written() const { return rows_written_; }
@@ -95,7 +91,8 @@ private:
     bool failed_ = false;
 };
 
-// The whole surface as one file. False when the file cannot be written.
-bool write_bmp_file(const char* path, const Surface& surface, int bits);
+// The whole surface as one file, written through a ReplacingFile (platform/
+// replacing_file.h). False when the file cannot be written; `reason` then says why.
+bool write_bmp_file(const char* path, const Surface& surface, int bits, std::string* reason = nullptr);
 
 #endif

@@ -1,12 +1,8 @@
 #include "output/export_render.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
-#include "output/replacing_file.h"
+#include "platform/replacing_file.h"
 #include "platform/vector_page.h"
 #include "view2d/graph_view.h"
 #include "view3d/surface_drawing.h"
@@ -39,6 +35,24 @@ std::vector<PictureStrip> picture_strips(int width, int height, int margin_y, bo
     add(margin_y, plot);
     add(0, margin_y);  // the top margin with the title lines
     return strips;
+}
+
+namespace {
+
+// The export draws in bands unless it copies or fits the screen.
+bool drawn_in_bands(const ExportChoice& choice) { return choice.source != ExportSource::screen && choice.scale != 0; }
+
+}  // namespace
+
+const char* picture_refusal(const ExportChoice& choice, PictureSize size, int margin_rows, PictureType type) {
+    if (is_vector(type)) return nullptr;  // drawn onto no surface of its size
+    if (type == PictureType::bmp && bmp_layout(size.width, size.height, choice.bits).file_size > 0xFFFFFFFFll)
+        return kTooLargeForBmp;
+    int rows = 0;
+    for (const PictureStrip& strip : picture_strips(size.width, size.height, margin_rows, drawn_in_bands(choice)))
+        rows = std::max(rows, strip.rows);
+    if (static_cast<std::int64_t>(size.width) * rows > kLargestDrawingPixels) return kTooLargeToDraw;
+    return nullptr;
 }
 
 void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, PictureSize full) {
@@ -118,30 +132,17 @@ struct BandBitmap {
     }
 };
 
-// The bytes into the (empty) temporary file, all of them or false.
-bool write_whole_file(const std::string& path, const QByteArray& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    const char* data = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 // An SVG or PDF file of the picture: drawn once onto the vector page, then written.
-ExportOutcome run_vector_export(const ExportJob& job, GraphView& view, ReplacingFile& file, const AtomicFlag& cancel,
-                                const ProgressSink& progress) {
+ExportOutcome run_vector_export(const ExportJob& job, GraphView& view, const AtomicFlag& cancel,
+                                const ProgressSink& progress, std::string* reason) {
     const int width = job.size.width, height = job.size.height;
+    // Created first: a name that cannot be written is found out before any drawing.
+    ReplacingFile file(job.path);
+    auto failed = [&file, reason] {
+        if (reason != nullptr) *reason = file.reason();
+        return ExportOutcome::failed;
+    };
+    if (!file.create()) return failed();
     view3d::EdgePartPens part_pens;
     const bool pens_found = job.surface_3d && job.surface_3d->drawing.box;
     if (pens_found) {
@@ -149,7 +150,10 @@ ExportOutcome run_vector_export(const ExportJob& job, GraphView& view, Replacing
         int band_rows = 0;
         for (const PictureStrip& strip : strips) band_rows = std::max(band_rows, strip.rows);
         Surface band;
-        if (!band.create_bitmap(width, band_rows)) return ExportOutcome::failed;
+        if (!band.create_bitmap(width, band_rows)) {
+            file.fail("Cannot allocate memory");
+            return failed();
+        }
         if (!find_part_pens(band, job, strips, cancel, part_pens)) return ExportOutcome::cancelled;
     }
     progress.send(20);
@@ -161,32 +165,46 @@ ExportOutcome run_vector_export(const ExportJob& job, GraphView& view, Replacing
                     job.surface_3d != nullptr);
     Surface& surface = view.surface;
     surface.set_origin(0, 0);
-    if (!page.begin(surface)) return ExportOutcome::failed;
+    if (!page.begin(surface)) {
+        file.fail("Cannot allocate memory");
+        return failed();
+    }
     surface.set_text_background(kMarginColour);
     surface.fill(kPlotColour);
     draw_export_picture(view, job, pens_found ? &part_pens : nullptr);
     const bool drawn = page.end(surface);
     if (cancel) return ExportOutcome::cancelled;
     progress.send(80);
-    if (!drawn || !write_whole_file(file.temporary_path(), page.bytes()) || !file.commit())
-        return ExportOutcome::failed;
+    if (!drawn) file.fail("Cannot allocate memory");
+    if (!drawn || !file.write(page.bytes().constData(), static_cast<std::size_t>(page.bytes().size())) ||
+        !file.commit())
+        return failed();
     progress.send(100);
     return ExportOutcome::written;
 }
 
 }  // namespace
 
-ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag& cancel,
-                         const ProgressSink& progress) {
+ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag& cancel, const ProgressSink& progress,
+                         std::string* reason) {
     const int width = job.size.width, height = job.size.height;
     if (width < 1 || height < 1) return ExportOutcome::failed;
-    ReplacingFile file(job.path);
-    if (!file.create()) return ExportOutcome::failed;
-    if (is_vector(job.type)) return run_vector_export(job, view, file, cancel, progress);
+    const int margin_rows = pixel_int(view.margin_y);
+    if (const char* refusal = picture_refusal(job.choice, job.size, margin_rows, job.type)) {
+        if (reason != nullptr) *reason = refusal;
+        return ExportOutcome::failed;
+    }
+    if (is_vector(job.type)) return run_vector_export(job, view, cancel, progress, reason);
+    // Created first: a name that cannot be written is found out before any drawing.
+    PictureFile picture;
+    auto failed = [&picture, reason] {
+        if (reason != nullptr) *reason = picture.reason();
+        return ExportOutcome::failed;
+    };
+    if (!picture.open(job.path, job.type, width, height, job.choice.bits)) return failed();
 
     const Surface* copy = job.screen_copy.get();
-    const bool banded = copy == nullptr && job.choice.source != ExportSource::screen && job.choice.scale != 0;
-    const int margin_rows = pixel_int(view.margin_y);
+    const bool banded = copy == nullptr && drawn_in_bands(job.choice);
     const std::vector<PictureStrip> strips = picture_strips(width, height, margin_rows, banded);
     int band_rows = 0;
     for (const PictureStrip& strip : strips) band_rows = std::max(band_rows, strip.rows);
@@ -195,7 +213,10 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     Surface& surface = view.surface;
     BandBitmap band{surface};
     surface.set_origin(0, 0);
-    if (!surface.create_bitmap(width, band_rows)) return ExportOutcome::failed;
+    if (!surface.create_bitmap(width, band_rows)) {
+        if (reason != nullptr) *reason = "Cannot allocate memory";
+        return ExportOutcome::failed;
+    }
     surface.set_text_background(kMarginColour);
     progress.send(20);
     if (cancel) return ExportOutcome::cancelled;
@@ -204,10 +225,8 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
     const bool pens_found = strips.size() > 1 && job.surface_3d && job.surface_3d->drawing.box;
     if (pens_found && !find_part_pens(surface, job, strips, cancel, part_pens)) return ExportOutcome::cancelled;
 
-    PictureFile picture;
-    if (!picture.open(file.temporary_path(), job.type, width, height, job.choice.bits)) return ExportOutcome::failed;
-    int plot_strips_done = 0;
-    for (const PictureStrip& strip : strips) {
+    // A strip of the picture on the band bitmap, its first row on the bitmap's first.
+    auto draw_strip = [&](const PictureStrip& strip) {
         surface.set_origin(0, strip.top);
         if (copy != nullptr) {
             surface.copy_from(*copy, 0, strip.top, width, strip.rows, 0, strip.top);
@@ -215,14 +234,35 @@ ExportOutcome run_export(const ExportJob& job, GraphView& view, const AtomicFlag
             surface.fill(kPlotColour);
             draw_export_picture(view, job, pens_found ? &part_pens : nullptr);
         }
+    };
+    // The strips in the order the file stores its rows.
+    std::vector<PictureStrip> order = strips;
+    if (picture.rows_top_first()) std::reverse(order.begin(), order.end());
+    if (picture.wants_colours_first()) {
+        for (const PictureStrip& strip : order) {
+            draw_strip(strip);
+            if (cancel) return ExportOutcome::cancelled;
+            picture.take_colours(surface, 0, strip.rows);
+        }
+    }
+    const int band_height = strips.size() > 1 ? kBandPixels / width : 0;
+    int bands_done = 0;
+    for (const PictureStrip& strip : order) {
+        draw_strip(strip);
         if (cancel) return ExportOutcome::cancelled;
-        if (!picture.write_rows(surface, 0, strip.rows)) return ExportOutcome::failed;
+        if (!picture.write_rows(surface, 0, strip.rows)) return failed();
         if (cancel) return ExportOutcome::cancelled;
         const bool in_plot = strip.top >= margin_rows && strip.top < height - margin_rows;
-        if (strips.size() > 1 && in_plot && plot_strips_done < whole_bands)
-            progress.send(20 + 60 * ++plot_strips_done / whole_bands);
+        if (in_plot && strip.rows == band_height && bands_done < whole_bands)
+            progress.send(20 + 60 * ++bands_done / whole_bands);
     }
-    if (!picture.close() || !file.commit()) return ExportOutcome::failed;
+    if (!picture.close()) return failed();
     progress.send(100);
     return ExportOutcome::written;
+}
+
+std::string cannot_write_message(const std::string& path, const std::string& reason) {
+    std::string message = "CANNOT WRITE FILE\n" + path;
+    if (!reason.empty()) message += "\n" + reason;
+    return message;
 }

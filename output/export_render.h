@@ -77,16 +77,33 @@ void prepare_export(ExportJob& job, GraphView& bitmap, const GraphView& screen, 
 // give them `part_pens`, found beforehand on the whole picture.
 void draw_export_picture(GraphView& bitmap, const ExportJob& job, const view3d::EdgePartPens* part_pens = nullptr);
 
+// The largest surface the export draws into in one piece (the band, or the whole picture
+// where it is not drawn in bands): 64 Mi pixels, 256 MiB. Drawing in bands keeps every
+// picture the dialog offers far below it.
+inline constexpr std::int64_t kLargestDrawingPixels = std::int64_t{1} << 26;
+
+// The messages of a picture the export refuses before it starts: a BMP file's size fields
+// count at most 4 GiB - 1 bytes; a drawing would need a surface of more pixels than above.
+inline constexpr const char* kTooLargeForBmp = "THE PICTURE IS TOO LARGE FOR A BMP FILE";
+inline constexpr const char* kTooLargeToDraw = "THE PICTURE IS TOO LARGE TO DRAW";
+
+// Why a picture of `size` (margins of `margin_rows` rows) for the choice and type is
+// refused, or nullptr when it is not.
+const char* picture_refusal(const ExportChoice& choice, PictureSize size, int margin_rows, PictureType type);
+
 enum class ExportOutcome : std::uint8_t { written, cancelled, failed };
 
-// The message of a file that could not be created or written; %s is its name.
-inline constexpr const char* kCannotWriteFile = "CANNOT WRITE FILE\n%s";
+// The message of a file that could not be created or written: "CANNOT WRITE FILE", its
+// name, and on a third line the reason ("No space left on device") when there is one.
+std::string cannot_write_message(const std::string& path, const std::string& reason);
 
-// The worker's body: draws and writes the picture into a temporary file beside job.path,
-// and renames it over job.path only when all of it was written. Polls `cancel` after
-// creating its bitmap, after each drawing and after each written strip. Progress goes 20
-// after the bitmap, 20 + 60 (i + 1) / n after band i of n, 100 at the end.
+// The worker's body: draws and writes the picture into a temporary file beside job.path
+// (platform/replacing_file.h), and renames it over job.path only when all of it was
+// written. Polls `cancel` after creating its bitmap, after each drawing and after each
+// written strip. Progress goes 20 after the bitmap, 20 + 60 (i + 1) / n after band i of n,
+// 100 at the end. A failure puts its reason into `reason`; a picture that
+// picture_refusal refuses fails at once, with that message as its reason.
 ExportOutcome run_export(const ExportJob& job, GraphView& bitmap, const AtomicFlag& cancel,
-                         const ProgressSink& progress);
+                         const ProgressSink& progress, std::string* reason = nullptr);
 
 #endif

@@ -1,6 +1,6 @@
 #include "platform/printer_page.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,19 +8,20 @@
 
 #include <utility>
 
+#include "platform/replacing_file.h"
 #include "platform/surface.h"
 
 PdfPrinter::PdfPrinter(std::string path) : path_(std::move(path)) {}
 PdfPrinter::~PdfPrinter() = default;
 
 bool PdfPrinter::begin_document(const std::string& name, Surface& surface) {
-    // The writer opens its file only when painting begins; a file that cannot be created
-    // is found out here.
-    {
-        QFile probe(QString::fromLocal8Bit(path_.c_str()));
-        if (!probe.open(QIODevice::WriteOnly)) return false;
-    }
-    writer_ = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(path_.c_str()));
+    // The file's temporary first: a name that cannot be written is found out before any
+    // drawing.
+    file_ = std::make_unique<ReplacingFile>(path_);
+    if (!file_->create()) return false;
+    document_ = std::make_unique<QBuffer>();
+    document_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(document_.get());
     const PrinterPage page;
     writer_->setResolution(page.dpi_x);
     writer_->setTitle(QString::fromStdString(name));
@@ -38,5 +39,12 @@ bool PdfPrinter::begin_document(const std::string& name, Surface& surface) {
 bool PdfPrinter::end_document(Surface& surface) {
     surface.end_device();
     writer_.reset();
-    return QFile(QString::fromLocal8Bit(path_.c_str())).size() > 0;
+    if (!file_ || !document_) return false;
+    const QByteArray& bytes = document_->data();
+    const bool written =
+        !bytes.isEmpty() && file_->write(bytes.constData(), static_cast<std::size_t>(bytes.size())) && file_->commit();
+    document_.reset();
+    return written;
 }
+
+std::string PdfPrinter::reason() const { return file_ ? file_->reason() : std::string(); }

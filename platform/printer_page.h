@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+class QBuffer;
 class QPdfWriter;
+class ReplacingFile;
 class Surface;
 
 // Dots per inch, the printable size in dots, the printable area's offset on the paper and
@@ -21,7 +23,8 @@ struct PrinterPage {
 
 // A PDF file of one page: Letter at 300 dots per inch with the default page's printable
 // area. Drawing goes through a Surface from begin_document to end_document, its (0, 0) at
-// the printable area's top-left corner, as on a printer.
+// the printable area's top-left corner, as on a printer. The document is made in memory
+// and written at its end through a ReplacingFile (platform/replacing_file.h).
 class PdfPrinter {
 public:
     explicit PdfPrinter(std::string path);
@@ -35,9 +38,13 @@ public:
     bool begin_document(const std::string& name, Surface& surface);
     // Ends the page and the document; false when the file could not be written.
     bool end_document(Surface& surface);
+    // Why the file could not be written, after a failure.
+    std::string reason() const;
 
 private:
     std::string path_;
+    std::unique_ptr<ReplacingFile> file_;
+    std::unique_ptr<QBuffer> document_;
     std::unique_ptr<QPdfWriter> writer_;
 };
 

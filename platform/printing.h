@@ -40,6 +40,8 @@ public:
     bool begin_document(const std::string& name, Surface& surface);
     // Ends the page and the document; false when it could not be sent or written.
     bool end_document(Surface& surface);
+    // Why the PDF file could not be written (the system's reason); empty for a printer.
+    std::string file_failure_reason() const;
 
     struct Impl;
 

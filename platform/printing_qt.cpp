@@ -84,6 +84,8 @@ bool PrintJob::end_document(Surface& surface) {
     return impl_->printer && impl_->printer->printerState() != QPrinter::Error;
 }
 
+std::string PrintJob::file_failure_reason() const { return impl_->pdf ? impl_->pdf->reason() : std::string(); }
+
 void set_printer_names_responder(std::function<std::vector<std::string>()> installed) {
     responder() = std::move(installed);
 }

@@ -6,14 +6,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <future>
 #include <iterator>
@@ -24,6 +22,7 @@
 #include "history/entry_history.h"
 #include "history_test_support.h"
 #include "platform/message_box.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -216,14 +215,6 @@ TEST_F(EntriesFile, AWriteKeepsTheFileReadOnly) {
     EXPECT_EQ(dir.listing(), "Graph.dat");
 }
 
-// A process that has ended: its number is free (until the system hands it out again).
-pid_t ended_process() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     const std::string dead = std::to_string(ended_process());
     const std::string alive = std::to_string(getppid());
@@ -243,6 +234,30 @@ TEST_F(EntriesFile, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     std::string expected;
     for (const std::string& name : kept) expected += (expected.empty() ? "" : " ") + name;
     EXPECT_EQ(dir.listing(), expected);
+}
+
+TEST_F(EntriesFile, ASaveThroughALinkWritesTheLinkedFileAndARefusedTargetStaysAsItWas) {
+    std::filesystem::create_directory(dir / "real");
+    write_file(dir / "real" / "Graph.dat", kExample);
+    std::filesystem::create_symlink("real/Graph.dat", graph_dat());
+    ASSERT_TRUE(load_entries(history, true, dir.path()));
+    history.add_entry("0", "2", "$", "$", "x", 'y');
+    ASSERT_EQ(save_entries(history, dir.path()), SaveOutcome::written);
+    EXPECT_TRUE(std::filesystem::is_symlink(graph_dat()));
+    EXPECT_EQ(read_file(dir / "real" / "Graph.dat"), format_entries(history));
+    struct stat status;
+    ASSERT_EQ(stat((dir / "real" / "Graph.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0222, 0u);  // read-only between writes
+    EXPECT_EQ(dir.listing(), "Graph.dat real");
+
+    // A FIFO under the name is neither written into nor replaced.
+    std::filesystem::remove(graph_dat());
+    ASSERT_EQ(mkfifo(graph_dat().c_str(), 0644), 0);
+    history.add_entry("0", "3", "$", "$", "x", 'y');
+    std::string reason;
+    EXPECT_EQ(save_entries(history, dir.path(), &reason), SaveOutcome::failed);
+    EXPECT_EQ(reason, "Not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(graph_dat()));
 }
 
 TEST_F(EntriesFile, TheSearchHistoryAloneIsWrittenAndAskedForAgain) {
@@ -289,26 +304,6 @@ TEST_F(EntriesFile, A2DEntryReadAfterTheSeparatorIsWrittenThereAgain) {
     EXPECT_EQ(read_file(graph_dat()), "0 1 $ $ x^2 &-1 1 $ $ x @ ");
     EXPECT_EQ(describe_counts(history), "2/0/0");
 }
-
-// Sets a limit on the size of files this process writes, so that a write fails half-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(EntriesFile, AFailedWriteKeepsTheOldFileWhole) {
     write_file(graph_dat(), kExample);

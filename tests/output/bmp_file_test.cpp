@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/replacing_file.h"
 #include "platform/surface.h"
 
 namespace {
@@ -131,13 +132,16 @@ TEST(BmpFile, APictureOfMoreThan256ColoursTakesTheFixedPaletteAlsoInItsEarlierSt
         top.set_pixel(x, 0, rgb(3, x, 200));
     }
     const std::string path = temp_path("quorvane_many.bmp");
+    ReplacingFile out(path);
+    ASSERT_TRUE(out.create());
     BmpWriter writer;
-    ASSERT_TRUE(writer.open(path.c_str(), 200, 2, 8));
+    ASSERT_TRUE(writer.open(out.stream(), 200, 2, 8));
     ASSERT_TRUE(writer.write_rows(bottom, 0, 1));
     EXPECT_FALSE(writer.fixed_palette());
     ASSERT_TRUE(writer.write_rows(top, 0, 1));
     EXPECT_TRUE(writer.fixed_palette());
-    ASSERT_TRUE(writer.close());
+    ASSERT_TRUE(writer.finish());
+    ASSERT_TRUE(out.commit());
     const std::vector<std::uint8_t> file = read_file(path);
     ASSERT_EQ(file.size(), 1078u + 2 * 200);
     const auto& palette = Surface::palette_8();
@@ -156,11 +160,14 @@ TEST(BmpFile, StripsWrittenFromTheBottomUpJoinIntoOnePicture) {
     top.fill_rect(0, 1, 2, 2, rgb(2, 2, 2));
     bottom.fill(rgb(3, 3, 3));
     const std::string path = temp_path("quorvane_strips.bmp");
+    ReplacingFile out(path);
+    ASSERT_TRUE(out.create());
     BmpWriter writer;
-    ASSERT_TRUE(writer.open(path.c_str(), 2, 3, 24));
+    ASSERT_TRUE(writer.open(out.stream(), 2, 3, 24));
     EXPECT_TRUE(writer.write_rows(bottom, 0, 1));
     EXPECT_TRUE(writer.write_rows(top, 0, 2));
-    EXPECT_TRUE(writer.close());
+    EXPECT_TRUE(writer.finish());
+    EXPECT_TRUE(out.commit());
     const std::vector<std::uint8_t> file = read_file(path);
     ASSERT_EQ(file.size(), 54u + 3 * 8);
     EXPECT_EQ(get32(file, 22), 3u);
@@ -172,16 +179,20 @@ TEST(BmpFile, StripsWrittenFromTheBottomUpJoinIntoOnePicture) {
 TEST(BmpFile, AStripOfAnotherWidthIsRefused) {
     Surface narrow;
     ASSERT_TRUE(narrow.create_bitmap(1, 1));
+    ReplacingFile out(temp_path("quorvane_width.bmp"));
+    ASSERT_TRUE(out.create());
     BmpWriter writer;
-    ASSERT_TRUE(writer.open(temp_path("quorvane_width.bmp").c_str(), 2, 1, 24));
+    ASSERT_TRUE(writer.open(out.stream(), 2, 1, 24));
     EXPECT_FALSE(writer.write_rows(narrow, 0, 1));
-    EXPECT_FALSE(writer.close());
+    EXPECT_FALSE(writer.finish());
 }
 
 TEST(BmpFile, AFileThatCannotBeCreatedIsReported) {
     Surface s;
     draw_sample(s);
-    EXPECT_FALSE(write_bmp_file("/nonexistent-folder/x.bmp", s, 24));
+    std::string reason;
+    EXPECT_FALSE(write_bmp_file("/nonexistent-folder/x.bmp", s, 24, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
     Surface empty;
     EXPECT_FALSE(write_bmp_file(temp_path("quorvane_empty.bmp").c_str(), empty, 24));
 }

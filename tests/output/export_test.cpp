@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "output_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -45,6 +46,30 @@ TEST_F(OutputTest, EverySourceAndSizeChoiceHasItsSizeAndTheEstimateOfItsFile) {
     }
     EXPECT_EQ(estimate_size(*screen, choice_of(ExportSource::document, 1), full()), 54 + 3092 * 680);
     EXPECT_EQ(estimate_size(*screen, choice_of(ExportSource::document, 1, 8), full()), 1078 + 1032 * 680);
+}
+
+TEST(PictureRefusal, ABmpFilePastItsSizeFieldsOrADrawingPastTheLargestSurfaceIsRefused) {
+    const ExportChoice document = choice_of(ExportSource::document, 1), fitted = choice_of(ExportSource::document, 0);
+    struct Case {
+        ExportChoice choice;
+        PictureSize size;
+        PictureType type;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {document, {37000, 38000}, PictureType::bmp, nullptr},          // 4.22e9 bytes: fits 32 bits
+        {document, {37000, 39000}, PictureType::bmp, kTooLargeForBmp},  // 4.33e9 bytes
+        {choice_of(ExportSource::document, 1, 8), {65000, 66000}, PictureType::bmp, nullptr},
+        {choice_of(ExportSource::document, 1, 8), {66000, 66000}, PictureType::bmp, kTooLargeForBmp},
+        {document, {37000, 39000}, PictureType::png, nullptr},  // drawn band by band
+        {fitted, {8192, 8192}, PictureType::png, nullptr},      // drawn whole: 64 Mi pixels
+        {fitted, {8192, 8193}, PictureType::png, kTooLargeToDraw},
+        {document, {70000000, 100}, PictureType::png, kTooLargeToDraw},  // one row past the largest surface
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height));
+        EXPECT_STREQ(picture_refusal(c.choice, c.size, 40, c.type), c.refusal);
+    }
 }
 
 TEST(PictureStrips, BandsOfAtMost480000PixelsFromTheBottomBetweenTheMarginStrips) {
@@ -196,6 +221,39 @@ TEST_F(OutputTest, ACancelledOrFailedExportLeavesWhatStoodUnderTheNameAsItWas) {
     EXPECT_EQ(static_cast<std::int64_t>(read_bytes(folder / "graph.bmp").size()),
               estimate_size(*screen, choice, full()));
     EXPECT_EQ(listing(), "folder.bmp graph.bmp");
+}
+
+TEST_F(OutputTest, AFileThatDoesNotFitFailsTheExportAndTheOldFileStaysByteForByte) {
+    open_window(400, 300);
+    show_function("sin(x)/x*80", -20, 20);
+    const std::string old(5000, 'o');
+    const ExportChoice choice = choice_of(ExportSource::document, 1, 24);
+    for (const char* name : {"graph.png", "graph.bmp"}) {
+        ASSERT_EQ(save(choice, name), ExportOutcome::written);
+        const rlim_t size = std::filesystem::file_size(folder / name);
+        std::ofstream(folder / name, std::ios::binary) << old;
+        // Nothing fits, a little, half of it (the rest fails at a later write or only at
+        // the flush), and all but the last byte.
+        for (rlim_t room : {rlim_t{0}, rlim_t{100}, size / 2, size - 1}) {
+            SCOPED_TRACE(std::string(name) + " with room for " + std::to_string(room) + " of " + std::to_string(size));
+            ExportJob job;
+            job.choice = choice;
+            job.path = (folder / name).string();
+            job.type = picture_type_of(job.path);
+            prepare_export(job, *bitmap, *screen, full());
+            std::string reason;
+            ExportOutcome outcome;
+            {
+                FileSizeLimit limit(room);
+                outcome = run_export(job, *bitmap, AtomicFlag(0), ProgressSink{}, &reason);
+            }
+            EXPECT_EQ(outcome, ExportOutcome::failed);
+            EXPECT_EQ(reason, "File too large");
+            const std::vector<std::uint8_t> bytes = read_bytes(folder / name);
+            EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == old) << bytes.size() << " bytes";
+        }
+    }
+    EXPECT_EQ(listing(), "graph.bmp graph.png");  // no temporary is left
 }
 
 }  // namespace

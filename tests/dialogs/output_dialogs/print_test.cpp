@@ -103,6 +103,24 @@ TEST_F(PrintDialogTest, TheDocumentOnPrintToPdfIsAPageThatShowsTheGraph) {
     EXPECT_GT(pixels_of(page, kMarginColour), 10000);  // the margins around it
 }
 
+TEST_F(PrintDialogTest, APdfFileThatCannotBeWrittenIsReportedWithTheReasonAndItsFolderNotOfferedAgain) {
+    pdf = "/proc/page.pdf";  // a folder no file can be made in
+    for (int round = 0; round < 2; ++round) {
+        drive({{kPrintDialog, [](Window& w) {
+                    w.pick_item(printer, w.item_count(printer) - 1);
+                    w.click(kOk);
+                }}});
+        on_command(Command::print);
+        set_dialog_driver({});
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].initial_name, "page.pdf");
+    ASSERT_EQ(boxes->boxes().size(), 2u);
+    const std::string& text = boxes->boxes()[0].text;
+    EXPECT_EQ(text.rfind("CANNOT WRITE FILE\n/proc/page.pdf\n", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("CANNOT WRITE FILE\n/proc/page.pdf\n").size());  // the system's reason
+}
+
 TEST_F(PrintDialogTest, TheSelectionsPrintOffersOnlySelection) {
     g_screen_view.selection = {200, 401, 100, 251};
     drive({{kPrintDialog, [](Window& w) {

@@ -142,8 +142,11 @@ TEST_F(SaveToFileTest, WritesTheFileOfTheEstimateAndKeepsItsName) {
     EXPECT_EQ(open_save_to_file_dialog(false), 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].initial_name, offered);
-    EXPECT_EQ(asked[0].filter,
-              "BMP Files (*.BMP);;PNG Files (*.png);;SVG Files (*.svg *.SVG);;PDF Files (*.pdf *.PDF)");
+    ASSERT_EQ(asked[0].filters.size(), 4u);
+    EXPECT_EQ(filter_text(asked[0].filters[0]), "BMP Files (*.bmp *.BMP)");
+    EXPECT_EQ(filter_text(asked[0].filters[1]), "PNG Files (*.png *.PNG)");
+    EXPECT_EQ(filter_text(asked[0].filters[2]), "SVG Files (*.svg *.SVG)");
+    EXPECT_EQ(filter_text(asked[0].filters[3]), "PDF Files (*.pdf *.PDF)");
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), estimated);
     EXPECT_EQ(save_to_file_name(), path);
 
@@ -209,12 +212,53 @@ TEST_F(SaveToFileTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) 
             }}});
     EXPECT_EQ(open_save_to_file_dialog(false), 0);
     ASSERT_EQ(boxes->boxes().size(), 1u);
-    EXPECT_EQ(boxes->boxes()[0].text, "CANNOT WRITE FILE\n" + path);
+    EXPECT_EQ(boxes->boxes()[0].text, "CANNOT WRITE FILE\n" + path + "\nIs a directory");  // and why
     EXPECT_TRUE(std::filesystem::is_directory(path));
     int others = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
         others += entry.path().filename() != "taken.bmp" && entry.path().filename() != "Graph.dat";
     EXPECT_EQ(others, 0);  // no temporary file is left
+}
+
+TEST_F(SaveToFileTest, APictureTooLargeForABmpFileIsSaidByTheEstimateAndRefusedBeforeAnyWork) {
+    // A document of 40000 x 40000 plot pixels: a 4.8 GB BMP file, past its 32-bit sizes.
+    GraphView& view = g_screen_view;
+    const double old_width = view.base_canvas_width, old_height = view.base_canvas_height;
+    view.base_canvas_width = view.base_canvas_height = 40000;
+    answer_save_file((std::filesystem::current_path() / "big.bmp").string());
+    drive({{kSaveToFileDialog, [&](Window& w) {
+                EXPECT_EQ(w.text(estimate), std::to_string(shown_estimate(w)) + " Bytes");  // the screen
+                w.click(document);
+                EXPECT_EQ(w.text(estimate), "THE PICTURE IS TOO LARGE FOR A BMP FILE");
+                w.click(kOk);  // a PNG file could take it: the name is asked for first
+                EXPECT_EQ(asked.size(), 1u);
+                ASSERT_EQ(boxes->boxes().size(), 1u);
+                EXPECT_EQ(boxes->boxes()[0].text, "THE PICTURE IS TOO LARGE FOR A BMP FILE");
+                EXPECT_TRUE(w.enabled(kOk));
+                EXPECT_FALSE(w.visible(progress));
+                w.click(kCancel);
+            }}});
+    EXPECT_EQ(open_save_to_file_dialog(false), 0);
+    view.base_canvas_width = old_width;
+    view.base_canvas_height = old_height;
+    EXPECT_FALSE(std::filesystem::exists("big.bmp"));
+}
+
+TEST_F(SaveToFileTest, AFolderWhereTheSaveFailedIsNotOfferedAgain) {
+    answer_save_file("/proc/Graph.bmp");  // a folder no file can be made in
+    drive({{kSaveToFileDialog, [&](Window& w) {
+                w.click(kOk);
+                ASSERT_TRUE(wait_until([&] { return !boxes->boxes().empty(); }));
+                w.click(kOk);  // the second try is offered the name, not the folder
+                ASSERT_TRUE(wait_until([&] { return boxes->boxes().size() == 2; }));
+                w.click(kCancel);
+            }}});
+    EXPECT_EQ(open_save_to_file_dialog(false), 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].initial_name, "Graph.bmp");
+    EXPECT_EQ(asked[1].initial_name, "Graph.bmp");
+    EXPECT_EQ(save_to_file_name(), "Graph.bmp");
+    EXPECT_EQ(boxes->boxes()[0].text.rfind("CANNOT WRITE FILE\n/proc/Graph.bmp\n", 0), 0u) << boxes->boxes()[0].text;
 }
 
 }  // namespace
