@@ -146,4 +146,8 @@ std::string program_directory() {
 
 std::string current_directory() { return QDir::currentPath().toStdString(); }
 
+std::string user_data_directory() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
+
 void set_program_starter(ProgramStarter installed) { starter() = std::move(installed); }

@@ -38,6 +38,9 @@ std::string program_file_path();
 // The directory of the program's file.
 std::string program_directory();
 std::string current_directory();
+// The user's data folder ($XDG_DATA_HOME, by default ~/.local/share), "" when there is no
+// home to put it in.
+std::string user_data_directory();
 
 // Tests: the starter takes every start_program instead of the system; an empty function
 // removes it.

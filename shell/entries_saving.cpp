@@ -1,16 +1,32 @@
 #include "shell/entries_saving.h"
 
+#include "history/entries_folder.h"
 #include "platform/message_box.h"
 
-SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory) {
+namespace {
+
+SaveOutcome save_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory,
+                            bool create_directory) {
     if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
     if (mode == SaveMode::ask && show_message_box("Save Your New Entries To File?", "Quit", BoxIcon::question,
                                                   BoxButtons::yes_no) != BoxResult::yes) {
         return SaveOutcome::declined;
     }
     std::string reason;
-    SaveOutcome outcome = save_entries(history, directory, &reason);
+    SaveOutcome outcome = SaveOutcome::failed;
+    if (!create_directory || create_private_folder(directory, &reason))
+        outcome = save_entries(history, directory, &reason);
     if (outcome == SaveOutcome::failed)
         show_message_box(failed_write_message(reason), "", BoxIcon::error, BoxButtons::ok);
     return outcome;
+}
+
+}  // namespace
+
+SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode) {
+    return save_and_report(history, mode, entries_folder(), !entries_folder().empty());
+}
+
+SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory) {
+    return save_and_report(history, mode, directory, false);
 }

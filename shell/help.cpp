@@ -83,7 +83,7 @@ void open_web_page() {
         if (result == StartResult::failed) report_web_page_not_opened();
         if (result != StartResult::not_found) return;
     }
-    show_message_box("UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
+    show_message_box("UNABLE TO FIND A WEB BROWSER PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
 }
 
 void start_calculator() {

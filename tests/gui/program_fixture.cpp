@@ -7,6 +7,7 @@
 
 #include "analysis/curve_data.h"
 #include "formula/formula_store.h"
+#include "history/entries_folder.h"
 #include "history/entry_history.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
@@ -98,6 +99,7 @@ void ProgramTest::TearDown() {
     set_help_viewer({});
     set_program_starter({});
     set_connection_query({});
+    set_entries_folder({});
     std::filesystem::current_path(previous_directory);
     std::error_code ignored;
     std::filesystem::permissions(directory / "Graph.dat", std::filesystem::perms::owner_write,

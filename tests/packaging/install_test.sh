@@ -36,7 +36,7 @@ output=$(appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" 2>&1)
 
 # The entry, the metadata and the theme name the same things.
 grep -qx "Icon=$id" "$desktop" || fail "the launcher entry's icon is not $id"
-grep -qx "Exec=quorvane" "$desktop" || fail "the launcher entry does not start quorvane"
+grep -qx "Exec=quorvane --user-data" "$desktop" || fail "the launcher entry does not start quorvane with its entries folder"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" ||
   fail "the metadata does not launch $id.desktop"
 screenshot=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$share/metainfo/$id.metainfo.xml")

@@ -129,7 +129,7 @@ TEST_F(HelpTest, TheWebPageHasThreeOutcomes) {
     installed.clear();
     open_web_page();
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC");
+    EXPECT_EQ(boxes.boxes()[0].text, "UNABLE TO FIND A WEB BROWSER PROGRAM ON YOU PC");
     EXPECT_EQ(boxes.boxes()[0].caption, "");
     EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
 }
