@@ -1,5 +1,7 @@
 #include "shell/entries_saving.h"
 
+#include <cstdio>
+
 #include "history/entries_folder.h"
 #include "platform/message_box.h"
 
@@ -29,4 +31,20 @@ SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode) {
 
 SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory) {
     return save_and_report(history, mode, directory, false);
+}
+
+SaveOutcome save_entries_at_session_end(EntryHistory& history, bool may_ask) {
+    SaveOutcome outcome = SaveOutcome::nothing_to_save;
+    if (may_ask) {
+        outcome = save_entries_and_report(history, SaveMode::ask);
+    } else if (entries_to_save(history)) {
+        std::string reason;
+        const std::filesystem::path& folder = entries_folder();
+        outcome = SaveOutcome::failed;
+        if (folder.empty() || create_private_folder(folder, &reason)) outcome = save_entries(history, folder, &reason);
+        if (outcome == SaveOutcome::failed)
+            std::fprintf(stderr, "quorvane: the new entries were not saved at the end of the session: %s\n",
+                         failed_write_message(reason).c_str());
+    }
+    return outcome;
 }

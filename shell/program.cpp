@@ -99,6 +99,14 @@ bool start_up() {
     w.invalidate(true);
 
     load_entries_at_start(&w);
+    // The end of the desktop session saves the new entries as Exit does.
+    g_main.entries_settled_at_session_end.reset();
+    set_session_end_handler([](bool may_ask) {
+        run_guarded("Main Window Procedure", [may_ask] {
+            if (g_main.window) end_of_session(may_ask);
+            return std::intptr_t{0};
+        });
+    });
     set_cursor(CursorShape::arrow);
     w.bring_to_front();  // the keyboard goes back to the main window, also without a window manager
     return true;

@@ -1,0 +1,110 @@
+// The end of the desktop session, sent through Qt's own session API as the platform
+// plugin sends it when the session manager asks the program to save before logging out:
+// QPlatformSessionManager::appCommitData, which emits QGuiApplication::commitDataRequest
+// with the application's QSessionManager. The offscreen platform's session manager never
+// allows interaction, so a stand-in that answers allowsInteraction as the test wants
+// takes its place behind the QSessionManager for the request.
+
+#include <QWidget>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qsessionmanager_p.h>
+#include <QtGui/qpa/qplatformsessionmanager.h>
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "history/entry_history.h"
+#include "program_fixture.h"
+#include "shell/main_window.h"
+
+namespace {
+
+class StandInSessionManager : public QPlatformSessionManager {
+public:
+    explicit StandInSessionManager(bool allows_interaction)
+        : QPlatformSessionManager(QStringLiteral("session"), QStringLiteral("key")), allows_(allows_interaction) {}
+    bool allowsInteraction() override { return allows_; }
+    void release() override { released = true; }
+
+    bool released = false;
+
+private:
+    bool allows_;
+};
+
+// Sends the session manager's request to save; returns whether the interaction it
+// granted was handed back.
+bool end_session(bool allows_interaction) {
+    QSessionManager* manager = QGuiApplicationPrivate::instance()->session_manager;
+    auto* d = static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(manager));
+    StandInSessionManager stand_in(allows_interaction);
+    QPlatformSessionManager* platform = std::exchange(d->platformSessionManager, &stand_in);
+    stand_in.appCommitData();
+    d->platformSessionManager = platform;
+    return stand_in.released;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The session manager ends the program by closing its window.
+void close_main_window() { static_cast<QWidget*>(g_main.window->native_widget())->close(); }
+
+TEST_F(ProgramTest, TheSessionsEndAsksWhereItMayAndTheCloseAfterItAsksNoMore) {
+    start();
+    g_history.add_entry("0", "1", "$", "$", "x^2", 'y');
+    boxes->answer(BoxResult::yes);
+    EXPECT_TRUE(end_session(true));
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_EQ(boxes->boxes()[0].text, "Save Your New Entries To File?");
+    EXPECT_EQ(boxes->boxes()[0].caption, "Quit");
+    EXPECT_EQ(boxes->boxes()[0].icon, BoxIcon::question);
+    EXPECT_EQ(boxes->boxes()[0].buttons, BoxButtons::yes_no);
+    EXPECT_EQ(read_file(directory / "Graph.dat"), "0 1 $ $ x^2 -10 10 $ $ sin(x) &@ ");
+    ASSERT_NE(g_main.window, nullptr);  // the session manager ends the program, not the request
+
+    close_main_window();
+    EXPECT_EQ(g_main.window, nullptr);
+    EXPECT_EQ(boxes->boxes().size(), 1u);
+}
+
+TEST_F(ProgramTest, NoAtTheSessionsEndStandsUntilTheEntriesChange) {
+    start();
+    g_history.add_entry("0", "1", "$", "$", "x^2", 'y');
+    boxes->answer(BoxResult::no);
+    end_session(true);
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_EQ(read_file(directory / "Graph.dat"), "-10 10 $ $ sin(x) &@ ");
+
+    // The log-out was cancelled and the user went on: the next end asks again.
+    g_history.add_entry("0", "2", "$", "$", "x^2", 'y');
+    boxes->answer(BoxResult::yes);
+    close_main_window();
+    EXPECT_EQ(g_main.window, nullptr);
+    ASSERT_EQ(boxes->boxes().size(), 2u);
+    EXPECT_EQ(boxes->boxes()[1].text, "Save Your New Entries To File?");
+    EXPECT_EQ(read_file(directory / "Graph.dat"), "0 2 $ $ x^2 0 1 $ $ x^2 -10 10 $ $ sin(x) &@ ");
+}
+
+TEST_F(ProgramTest, WithoutInteractionTheSessionsEndWritesAsYesWould) {
+    start();
+    end_session(false);  // nothing new: nothing written
+    EXPECT_TRUE(boxes->boxes().empty());
+
+    g_history.add_entry("0", "1", "$", "$", "x^2", 'y');
+    EXPECT_FALSE(end_session(false));
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_EQ(read_file(directory / "Graph.dat"), "0 1 $ $ x^2 -10 10 $ $ sin(x) &@ ");
+    EXPECT_FALSE(g_history.unsaved_changes());
+
+    close_main_window();
+    EXPECT_EQ(g_main.window, nullptr);
+    EXPECT_TRUE(boxes->boxes().empty());
+}
+
+}  // namespace
