@@ -14,6 +14,7 @@
 #include "platform/help.h"
 #include "platform/network.h"
 #include "platform/thread.h"
+#include "platform/web_page.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/program.h"
@@ -80,6 +81,10 @@ void ProgramTest::SetUp() {
         return StartResult::started;
     });
     set_connection_query([] { return true; });
+    set_web_page_opener([this](const std::string& address) {
+        web_pages.push_back(address);
+        return WebPageResult::opened;
+    });
     // An entry dialog opened by a command is cancelled as a user would, unless the test
     // drives it itself; the loading dialog ends on its own.
     set_dialog_driver([](Window& dialog) {
@@ -99,6 +104,7 @@ void ProgramTest::TearDown() {
     set_help_viewer({});
     set_program_starter({});
     set_connection_query({});
+    set_web_page_opener({});
     set_entries_folder({});
     std::filesystem::current_path(previous_directory);
     std::error_code ignored;

@@ -16,6 +16,7 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "shell/settings.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(ProgramTest, WithoutAnEntriesFileTheDownloadQuestionComes) {
     EXPECT_EQ(question.icon, BoxIcon::warning);
     EXPECT_EQ(question.buttons, BoxButtons::yes_no);
     EXPECT_EQ(question.owner, g_main.window);
-    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(web_pages.empty());
     EXPECT_TRUE(g_history.empty());
     EXPECT_EQ(current_mode(), Mode::title_page);
 }
@@ -89,7 +90,7 @@ TEST_F(ProgramTest, WithoutAnEntriesFileTheDownloadQuestionComes) {
 TEST_F(ProgramTest, YesToTheDownloadQuestionOpensTheWebPage) {
     boxes->answer(BoxResult::yes);
     start(nullptr);
-    EXPECT_EQ(started, (std::vector<std::string>{"xdg-open"}));
+    EXPECT_EQ(web_pages, (std::vector<std::string>{kMakerWebPage}));
 }
 
 TEST_F(ProgramTest, ExitAsksFirstAndWritesNothingWithoutNewEntries) {
