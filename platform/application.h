@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Creates the application object, sets LC_NUMERIC back to "C" (the toolkit applies the
 // desktop's locale, which would print 1.5 as 1,5 and make strtod stop at the point), marks
@@ -32,6 +33,9 @@ void process_events(int milliseconds = 0);
 // The program is not ended there: the session manager does that afterwards, or the
 // session goes on when someone cancels the log-out. An empty function removes it.
 void set_session_end_handler(std::function<void(bool may_ask)> save);
+// The program's own options the session manager starts it with again when it restores
+// the session (after the toolkit's own restart command).
+void set_session_restart_options(std::vector<std::string> options);
 
 // The help handler the message boxes' Help button calls with the box's help topic.
 void set_message_box_help(void (*open_help)(int topic));

@@ -28,9 +28,17 @@ std::function<void(bool)>& session_end_handler() {
     return handler;
 }
 
+std::vector<std::string>& session_restart_options() {
+    static std::vector<std::string> options;
+    return options;
+}
+
 // The session manager's request to save before the session ends. The interaction it
 // grants is handed back once the question has been answered.
 void on_commit_data_request(QSessionManager& manager) {
+    QStringList restart = manager.restartCommand();
+    for (const std::string& option : session_restart_options()) restart << QString::fromStdString(option);
+    manager.setRestartCommand(restart);
     if (!session_end_handler()) return;
     const bool may_ask = manager.allowsInteraction();
     session_end_handler()(may_ask);
@@ -158,3 +166,5 @@ void process_events(int milliseconds) {
 void set_message_box_help(void (*open_help)(int topic)) { g_open_help = open_help; }
 
 void set_session_end_handler(std::function<void(bool may_ask)> save) { session_end_handler() = std::move(save); }
+
+void set_session_restart_options(std::vector<std::string> options) { session_restart_options() = std::move(options); }

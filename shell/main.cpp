@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     set_entries_folder(entries_folder_for(options));
-    if (options.user_data) set_restart_arguments({kUserDataOption});
+    // A fresh copy after a fault, and the copy the session manager starts when it restores
+    // the session, keep the entries folder.
+    if (options.user_data) {
+        set_restart_arguments({kUserDataOption});
+        set_session_restart_options({kUserDataOption});
+    }
     return run_program(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "history/entry_history.h"
+#include "platform/application.h"
 #include "program_fixture.h"
 #include "shell/main_window.h"
 
@@ -33,15 +34,18 @@ private:
     bool allows_;
 };
 
-// Sends the session manager's request to save; returns whether the interaction it
-// granted was handed back.
-bool end_session(bool allows_interaction) {
+// Sends the session manager's request to save, after the toolkit has set its restart
+// command as the platform plugin does; returns whether the interaction it granted was
+// handed back, and the restart command the program left.
+bool end_session(bool allows_interaction, QStringList* restart = nullptr) {
     QSessionManager* manager = QGuiApplicationPrivate::instance()->session_manager;
     auto* d = static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(manager));
     StandInSessionManager stand_in(allows_interaction);
+    stand_in.setRestartCommand({QStringLiteral("quorvane"), QStringLiteral("-session"), QStringLiteral("id")});
     QPlatformSessionManager* platform = std::exchange(d->platformSessionManager, &stand_in);
     stand_in.appCommitData();
     d->platformSessionManager = platform;
+    if (restart) *restart = stand_in.restartCommand();
     return stand_in.released;
 }
 
@@ -105,6 +109,16 @@ TEST_F(ProgramTest, WithoutInteractionTheSessionsEndWritesAsYesWould) {
     close_main_window();
     EXPECT_EQ(g_main.window, nullptr);
     EXPECT_TRUE(boxes->boxes().empty());
+}
+
+// The session restored at the next log-in starts the program with its entries folder.
+TEST_F(ProgramTest, TheRestoredSessionKeepsTheEntriesFolder) {
+    start();
+    set_session_restart_options({"--user-data"});
+    QStringList restart;
+    end_session(false, &restart);
+    set_session_restart_options({});
+    EXPECT_EQ(restart, (QStringList{"quorvane", "-session", "id", "--user-data"}));
 }
 
 }  // namespace
