@@ -36,8 +36,9 @@ private:
 
 // Sends the session manager's request to save, after the toolkit has set its restart
 // command as the platform plugin does; returns whether the interaction it granted was
-// handed back, and the restart command the program left.
-bool end_session(bool allows_interaction, QStringList* restart = nullptr) {
+// handed back, and the restart command the program left. (The sanitizer's type check is
+// off here: Qt exports no type information of its private session class.)
+__attribute__((no_sanitize("vptr"))) bool end_session(bool allows_interaction, QStringList* restart = nullptr) {
     QSessionManager* manager = QGuiApplicationPrivate::instance()->session_manager;
     auto* d = static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(manager));
     StandInSessionManager stand_in(allows_interaction);
