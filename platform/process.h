@@ -2,8 +2,8 @@
 #define PLATFORM_PROCESS_H
 
 // Starting other programs (the calculator, a fresh copy of this program) and the paths of
-// this one and of the user's folders. Programs are started with an argument list, never through a
-// shell, so no text of the program's can change what is run.
+// this one and of the user's folders. Programs are started with an argument list, never
+// through a shell, so no text of the program's can change what is run.
 
 #include <functional>
 #include <string>

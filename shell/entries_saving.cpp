@@ -7,6 +7,13 @@
 
 namespace {
 
+// The write itself, the folder first where it is to be made.
+SaveOutcome write_entries(EntryHistory& history, const std::filesystem::path& directory, bool create_directory,
+                          std::string& reason) {
+    if (create_directory && !create_private_folder(directory, &reason)) return SaveOutcome::failed;
+    return save_entries(history, directory, &reason);
+}
+
 SaveOutcome save_and_report(EntryHistory& history, SaveMode mode, const std::filesystem::path& directory,
                             bool create_directory) {
     if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
@@ -15,9 +22,7 @@ SaveOutcome save_and_report(EntryHistory& history, SaveMode mode, const std::fil
         return SaveOutcome::declined;
     }
     std::string reason;
-    SaveOutcome outcome = SaveOutcome::failed;
-    if (!create_directory || create_private_folder(directory, &reason))
-        outcome = save_entries(history, directory, &reason);
+    SaveOutcome outcome = write_entries(history, directory, create_directory, reason);
     if (outcome == SaveOutcome::failed)
         show_message_box(failed_write_message(reason), "", BoxIcon::error, BoxButtons::ok);
     return outcome;
@@ -34,17 +39,12 @@ SaveOutcome save_entries_and_report(EntryHistory& history, SaveMode mode, const 
 }
 
 SaveOutcome save_entries_at_session_end(EntryHistory& history, bool may_ask) {
-    SaveOutcome outcome = SaveOutcome::nothing_to_save;
-    if (may_ask) {
-        outcome = save_entries_and_report(history, SaveMode::ask);
-    } else if (entries_to_save(history)) {
-        std::string reason;
-        const std::filesystem::path& folder = entries_folder();
-        outcome = SaveOutcome::failed;
-        if (folder.empty() || create_private_folder(folder, &reason)) outcome = save_entries(history, folder, &reason);
-        if (outcome == SaveOutcome::failed)
-            std::fprintf(stderr, "quorvane: the new entries were not saved at the end of the session: %s\n",
-                         failed_write_message(reason).c_str());
-    }
+    if (may_ask) return save_entries_and_report(history, SaveMode::ask);
+    if (!entries_to_save(history)) return SaveOutcome::nothing_to_save;
+    std::string reason;
+    SaveOutcome outcome = write_entries(history, entries_folder(), !entries_folder().empty(), reason);
+    if (outcome == SaveOutcome::failed)
+        std::fprintf(stderr, "quorvane: the new entries were not saved at the end of the session: %s\n",
+                     failed_write_message(reason).c_str());
     return outcome;
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "history/entries_folder.h"
 #include "history/entry_history.h"
 #include "platform/application.h"
 #include "program_fixture.h"
@@ -110,6 +111,29 @@ TEST_F(ProgramTest, WithoutInteractionTheSessionsEndWritesAsYesWould) {
     close_main_window();
     EXPECT_EQ(g_main.window, nullptr);
     EXPECT_TRUE(boxes->boxes().empty());
+}
+
+// Without interaction no box may come: a write that fails says why on standard error,
+// and the entries stay unsaved, so that the close after it still asks.
+TEST_F(ProgramTest, WithoutInteractionAFailedWriteGoesToStandardError) {
+    std::ofstream(directory / "data") << "a file where the folder should be";
+    set_entries_folder(directory / "data" / "quorvane");
+    boxes->answer(BoxResult::no);
+    start();
+    boxes->clear();
+    g_history.add_entry("0", "1", "$", "$", "x^2", 'y');
+    testing::internal::CaptureStderr();
+    end_session(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quorvane: the new entries were not saved at the end of the session: "
+              "The file is being used by another application\nNot a directory\n");
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_TRUE(g_history.unsaved_changes());
+
+    boxes->answer(BoxResult::no);
+    close_main_window();
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_EQ(boxes->boxes()[0].text, "Save Your New Entries To File?");
 }
 
 // The session restored at the next log-in starts the program with its entries folder.
