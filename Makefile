@@ -34,6 +34,8 @@ run: build
 
 # ThreadSanitizer skips the races it reports inside Qt's and GLib's own locks.
 export TSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=0
+# LeakSanitizer skips what the desktop's libraries keep until the end (tests/lsan.supp).
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

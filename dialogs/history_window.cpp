@@ -12,6 +12,7 @@
 #include "dialogs/main_window_commands.h"
 #include "dialogs/text_find_dialog.h"
 #include "history/entries_file.h"
+#include "history/entries_folder.h"
 #include "platform/cursor.h"
 #include "platform/frame_window.h"
 #include "platform/menu.h"
@@ -246,7 +247,7 @@ void on_highlight(Window& w) {
 void on_load_original_list(Window& w) {
     // Read into a list of its own first: without an entries file the list in memory stays.
     EntryHistory original;
-    if (!load_entries(original, false)) {
+    if (!load_entries(original, false, entries_folder())) {
         ask(w, kNoEntriesFile, "", BoxIcon::warning, BoxButtons::ok);
         return;
     }

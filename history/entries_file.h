@@ -29,14 +29,6 @@ inline constexpr const char* kEntriesFileName = "Graph.dat";
 // The files tried at start, in this order.
 inline constexpr const char* kEntriesFileNames[] = {"Graph.dat", "Graph.txt", "Graph0.dat"};
 
-// Start-up shows this (empty caption, Yes / No, warning icon) when no entries file opened.
-inline constexpr const char* kNoEntriesFileMessage =
-    "UNABLE TO FIND A FILE CONTAINING ENTRIES TO THE PROGRAM\n"
-    " IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE, CLICK 'Yes'\n"
-    " PLACE THE FILE IN THE SAME DIRECTORY WITH <Quorvane.exe>\n"
-    " AND RESTART THE PROGRAM.\n"
-    " OTHERWISE, CLICK 'NO' TO CONTINUE";
-
 // Reads the first of Graph.dat, Graph.txt and Graph0.dat in `directory` that opens;
 // false when none does. The list is emptied first. With `with_search_history` (at start)
 // the search history is read too; without (Load Original List) the reading ends at "@"

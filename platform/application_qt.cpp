@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 
 #include <clocale>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -20,6 +22,28 @@ void (*g_open_help)(int topic) = nullptr;
 bool g_loop_running = false;
 bool g_quit_requested = false;
 int g_exit_code = 0;
+
+std::function<void(bool)>& session_end_handler() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+
+std::vector<std::string>& session_restart_options() {
+    static std::vector<std::string> options;
+    return options;
+}
+
+// The session manager's request to save before the session ends. The interaction it
+// grants is handed back once the question has been answered.
+void on_commit_data_request(QSessionManager& manager) {
+    QStringList restart = manager.restartCommand();
+    for (const std::string& option : session_restart_options()) restart << QString::fromStdString(option);
+    manager.setRestartCommand(restart);
+    if (!session_end_handler()) return;
+    const bool may_ask = manager.allowsInteraction();
+    session_end_handler()(may_ask);
+    if (may_ask) manager.release();
+}
 
 QMessageBox::Icon box_icon(BoxIcon icon) {
     switch (icon) {
@@ -88,6 +112,11 @@ void init_platform() {
     ensure_message_dispatcher();
     set_message_box_presenter(present_box);
     QApplication::setQuitOnLastWindowClosed(false);
+    static bool session_connected = false;
+    if (!session_connected && qApp) {
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, on_commit_data_request, Qt::DirectConnection);
+        session_connected = true;
+    }
 }
 
 void create_application(int& argc, char** argv) {
@@ -135,3 +164,7 @@ void process_events(int milliseconds) {
 }
 
 void set_message_box_help(void (*open_help)(int topic)) { g_open_help = open_help; }
+
+void set_session_end_handler(std::function<void(bool may_ask)> save) { session_end_handler() = std::move(save); }
+
+void set_session_restart_options(std::vector<std::string> options) { session_restart_options() = std::move(options); }

@@ -1,9 +1,9 @@
 #ifndef PLATFORM_PROCESS_H
 #define PLATFORM_PROCESS_H
 
-// Starting other programs (the calculator, the browser, a fresh copy of this program) and
-// the paths of this one. Programs are started with an argument list, never through a
-// shell, so no text of the program's can change what is run.
+// Starting other programs (the calculator, a fresh copy of this program) and the paths of
+// this one and of the user's folders. Programs are started with an argument list, never
+// through a shell, so no text of the program's can change what is run.
 
 #include <functional>
 #include <string>
@@ -20,16 +20,8 @@ enum class StartResult {
 // runs on by itself after this program ends.
 StartResult start_program(const std::string& program, const std::vector<std::string>& arguments);
 
-// Starts `program` as start_program does and watches it: when it ends within
-// `watch_seconds` of its start, `ended` is called on the user-interface thread with its
-// exit status (-1 when a signal ended it). A program that runs longer (a browser the
-// opener waits for) is no longer watched; it runs on by itself, also after this program
-// ends. With a test's starter installed, `ended` is not called.
-StartResult start_program_watched(const std::string& program, const std::vector<std::string>& arguments,
-                                  int watch_seconds, std::function<void(int status)> ended);
-
-// The full path of an executable of that name on PATH, "" when there is none. A name with
-// a slash is taken as a path and returned when it is executable.
+// The full path of an executable of that name on PATH (QStandardPaths' search), "" when
+// there is none. A name with a slash is taken as a path and returned when it is executable.
 std::string find_on_path(std::string_view name);
 
 // The running program's own file, resolved when the program started (so that it still
@@ -38,6 +30,9 @@ std::string program_file_path();
 // The directory of the program's file.
 std::string program_directory();
 std::string current_directory();
+// The user's data folder ($XDG_DATA_HOME, by default ~/.local/share), "" when there is no
+// home to put it in.
+std::string user_data_directory();
 
 // Tests: the starter takes every start_program instead of the system; an empty function
 // removes it.

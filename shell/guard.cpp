@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kMessageLoopName = "WinMain";
+constexpr const char* kMessageLoopName = kMainProcedureName;
 
 // The procedure running now. Written by the guard on the user-interface thread, read by
 // the signal handler (a lock-free pointer is safe to read there).
@@ -34,7 +35,10 @@ char g_program_path[4096];
 char g_argument[64];
 char g_name[128];
 char g_code[16];
-char* g_exec_arguments[5];
+// The program's own options the fresh copy is started with again (the entries folder).
+constexpr std::size_t kMaxRestartArguments = 4;
+char g_restart_arguments[kMaxRestartArguments][64];
+char* g_exec_arguments[4 + kMaxRestartArguments + 1];
 alignas(16) char g_signal_stack[64 * 1024];
 
 // Restores the procedure that was running before, however the guarded body ends.
@@ -88,10 +92,30 @@ std::uint32_t fault_code_of_signal(int signal_number, int signal_code) {
            (static_cast<std::uint32_t>(signal_code) & 0xFFu);
 }
 
+namespace {
+
+std::vector<std::string>& restart_arguments() {
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
+// A signal that kill, tkill or sigqueue sent carries a code of zero or below (SI_USER,
+// SI_TKILL, SI_QUEUE); the kernel's own fault codes are positive.
+bool sent_from_outside(std::uint32_t code) { return (code & 0xFFu) == 0 || (code & 0xFFu) >= 0x80u; }
+
+}  // namespace
+
 const char* fault_cause(std::uint32_t code) {
     if (code == kInvalidFloatOperation) return "Invalid Float Operation";
     if (code == kFloatUnderflow) return "Float Underflow";
-    return "";
+    if ((code & 0xFFFF0000u) != 0xE0000000u || !sent_from_outside(code)) return "";
+    switch ((code >> 8) & 0xFFu) {
+        case SIGSEGV: return "Signal SIGSEGV Sent From Outside";
+        case SIGBUS: return "Signal SIGBUS Sent From Outside";
+        case SIGFPE: return "Signal SIGFPE Sent From Outside";
+        case SIGILL: return "Signal SIGILL Sent From Outside";
+        default: return "";
+    }
 }
 
 std::string error_report_text(const char* procedure_name, std::uint32_t code) {
@@ -131,7 +155,14 @@ void install_fault_translator() {
     g_exec_arguments[1] = g_argument;
     g_exec_arguments[2] = g_name;
     g_exec_arguments[3] = g_code;
-    g_exec_arguments[4] = nullptr;
+    std::size_t next = 4;
+    for (const std::string& argument : restart_arguments()) {
+        if (next - 4 == kMaxRestartArguments) break;
+        copy_text(g_restart_arguments[next - 4], sizeof g_restart_arguments[0], argument.c_str());
+        g_exec_arguments[next] = g_restart_arguments[next - 4];
+        ++next;
+    }
+    g_exec_arguments[next] = nullptr;
 
     // A fault from a stack overflow needs a stack of its own to be handled on.
     stack_t stack{};
@@ -157,7 +188,7 @@ void report_error(const char* procedure_name, std::uint32_t code) {
     if (report_end()) report_end()();
     // A fresh copy from the program file; when that file is gone, the program just ends.
     std::string program = program_file_path();
-    if (!program.empty()) start_program(program, {});
+    if (!program.empty()) start_program(program, restart_arguments());
     std::fflush(nullptr);
     _exit(0);
 }
@@ -188,3 +219,5 @@ bool show_inherited_error_report(int argc, char** argv) {
 }
 
 void set_error_report_end(std::function<void()> end) { report_end() = std::move(end); }
+
+void set_restart_arguments(std::vector<std::string> arguments) { restart_arguments() = std::move(arguments); }

@@ -17,6 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+// The name the report gives the entry point and its message loop: what runs between the
+// guarded procedures.
+inline constexpr const char* kMainProcedureName = "main";
 
 // The code of a fault without one (a C++ exception).
 inline constexpr std::uint32_t kNoFaultCode = 0;
@@ -28,7 +33,9 @@ inline constexpr std::uint32_t kFloatUnderflow = 0xC0000093u;
 // is 0xE0000000 + signal number * 256 + the signal's own code (low byte), never 0.
 std::uint32_t fault_code_of_signal(int signal_number, int signal_code);
 
-// The cause a report names for a code: "Invalid Float Operation", "Float Underflow", or "".
+// The cause a report names for a code: "Invalid Float Operation", "Float Underflow", the
+// signal for one sent from outside ("Signal SIGSEGV Sent From Outside"), or "" for the
+// other faults.
 const char* fault_cause(std::uint32_t code);
 
 // The text of the report for a procedure's fault.
@@ -41,7 +48,7 @@ void install_fault_translator();
 // The guard itself: runs body as the named procedure; a fault ends in report_error.
 std::intptr_t run_procedure_guarded(const char* procedure_name, const std::function<std::intptr_t()>& body);
 
-// The procedure running now ("WinMain" between procedures), for the signal handler.
+// The procedure running now (kMainProcedureName between procedures), for the signal handler.
 const char* current_procedure_name();
 
 // Hides the windows, shows the report ("ERROR MESSAGE", exclamation icon, OK), starts a
@@ -58,6 +65,10 @@ bool parse_error_report_arguments(int argc, char** argv, std::string& procedure_
 // At start: when the arguments are those of a copy started after a fault, shows its
 // report (and returns true); the start-up then goes on to the title page.
 bool show_inherited_error_report(int argc, char** argv);
+
+// The program's own options a fresh copy is started with, after a fault of either kind
+// (the entries folder's option). Call before install_fault_translator.
+void set_restart_arguments(std::vector<std::string> arguments);
 
 // Tests: report_error calls `end` instead of restarting and ending the process; `end`
 // must not return (it throws, typically). An empty function removes it.

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/network.h"
 #include "platform/process.h"
+#include "platform/web_page.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 
@@ -44,13 +45,10 @@ void show_help(int topic, const char* anchor) { show_help_page_or_ask(help_page_
 
 namespace {
 
-// An opener that fails does so at once; one still running after this long has handed the
-// page to a browser.
-constexpr int kOpenerWatchSeconds = 15;
-
-void report_web_page_not_opened() {
+// A warning captioned "ERROR" over the main window.
+void show_web_page_error(const std::string& text) {
     MessageBoxRequest request;
-    request.text = std::string("UNABLE TO OPEN THE WEB PAGE IN A BROWSER\nPLEASE OPEN <") + kMakerWebPage + "> BY HAND";
+    request.text = text;
     request.caption = "ERROR";
     request.icon = BoxIcon::warning;
     request.owner = g_main.window;
@@ -61,29 +59,22 @@ void report_web_page_not_opened() {
 
 void open_web_page() {
     if (!internet_connection_available()) {
-        MessageBoxRequest request;
-        request.text = "INTERNET CONNECTION IS NOT ESTABLISHED";
-        request.caption = "ERROR";
-        request.icon = BoxIcon::warning;
-        request.owner = g_main.window;
-        show_message_box(request);
+        show_web_page_error("INTERNET CONNECTION IS NOT ESTABLISHED");
         return;
     }
-    // The desktop's usual opener shows the page in whatever browser the user chose; the
-    // others stand in where there is none. The address goes as an argument, never through
-    // a shell. An opener that is there but fails (xdg-open without a browser set up ends
-    // with an error at once) is reported with the address, so it can be opened by hand.
-    for (const char* opener : kBrowserOpeners) {
-        std::vector<std::string> arguments;
-        if (std::string(opener) == "gio") arguments.push_back("open");
-        arguments.push_back(kMakerWebPage);
-        const StartResult result = start_program_watched(opener, arguments, kOpenerWatchSeconds, [](int status) {
-            if (status != 0) report_web_page_not_opened();
-        });
-        if (result == StartResult::failed) report_web_page_not_opened();
-        if (result != StartResult::not_found) return;
+    // The desktop's own service shows the page in whatever browser the user chose.
+    switch (open_web_address(kMakerWebPage)) {
+        case WebPageResult::opened: return;
+        case WebPageResult::no_browser:
+            show_message_box("UNABLE TO FIND A WEB BROWSER PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
+            return;
+        case WebPageResult::failed:
+            // An opener that is there but fails is reported with the address, so that it
+            // can be opened by hand.
+            show_web_page_error(std::string("UNABLE TO OPEN THE WEB PAGE IN A BROWSER\nPLEASE OPEN <") + kMakerWebPage +
+                                "> BY HAND");
+            return;
     }
-    show_message_box("UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC", "", BoxIcon::warning, BoxButtons::ok);
 }
 
 void start_calculator() {

@@ -16,7 +16,8 @@ void show_help_page_or_ask(const std::string& page);
 // The question asked then; it names both places the help file is looked for.
 std::string missing_help_file_message();
 
-// Opens the maker's web page in the desktop's browser, after checking the connection.
+// Opens the maker's web page in the desktop's browser (the desktop's own service), after
+// checking the connection.
 void open_web_page();
 
 // Starts the desktop's calculator (the first one found on PATH); says so when none is.
@@ -24,8 +25,5 @@ void start_calculator();
 
 // The calculators looked for, in this order.
 inline constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "xcalc"};
-// The openers tried for the web page, in this order: the desktop's usual opener first.
-inline constexpr const char* kBrowserOpeners[] = {"xdg-open",      "gio",     "sensible-browser",
-                                                  "x-www-browser", "firefox", "chromium"};
 
 #endif

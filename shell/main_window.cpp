@@ -236,7 +236,17 @@ bool create_main_window() {
     return create_frame_window(spec) != nullptr;
 }
 
+void end_of_session(bool may_ask) {
+    if (save_entries_at_session_end(g_history, may_ask) == SaveOutcome::failed) {
+        g_main.entries_settled_at_session_end.reset();
+    } else {
+        g_main.entries_settled_at_session_end = format_entries(g_history);
+    }
+}
+
 void quit_program() {
-    save_entries_and_report(g_history, SaveMode::ask);
+    // The close that ends the desktop session does not ask again what its start answered.
+    const bool settled = g_main.entries_settled_at_session_end == format_entries(g_history);
+    if (!settled) save_entries_and_report(g_history, SaveMode::ask);
     if (g_main.window) g_main.window->destroy();
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "dialogs/main_window_commands.h"
 #include "platform/surface.h"
@@ -45,6 +47,11 @@ struct MainWindow {
 
     int mouse_hook = 0;
     int tracking_hook = 0;
+
+    // The entries as the end of the desktop session settled them (written, or declined by
+    // the user): the close that ends the session asks nothing more about the same entries.
+    // A later change (the log-out was cancelled and the user went on) asks again.
+    std::optional<std::string> entries_settled_at_session_end;
 };
 
 extern MainWindow g_main;
@@ -59,5 +66,9 @@ std::intptr_t main_window_procedure(Window& window, const Event& event);
 // The quit sequence: asks about unsaved entries (and writes them on Yes), then destroys
 // the main window, which ends the message loop.
 void quit_program();
+
+// The end of the desktop session (the session manager's request to save): the quit
+// sequence's question and writing, without the end of the program.
+void end_of_session(bool may_ask);
 
 #endif

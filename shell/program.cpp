@@ -95,10 +95,18 @@ bool start_up() {
     // The Help button of the program's message boxes opens the box's topic.
     set_message_box_help([](int topic) { show_help(topic); });
     g_main.mouse_hook = install_mouse_hook("Mouse Hook Procedure", mouse_hook);
-    g_main.tracking_hook = install_mouse_hook("WinMain", track_tooltips);
+    g_main.tracking_hook = install_mouse_hook(kMainProcedureName, track_tooltips);
     w.invalidate(true);
 
     load_entries_at_start(&w);
+    // The end of the desktop session saves the new entries as Exit does.
+    g_main.entries_settled_at_session_end.reset();
+    set_session_end_handler([](bool may_ask) {
+        run_guarded("Main Window Procedure", [may_ask] {
+            if (g_main.window) end_of_session(may_ask);
+            return std::intptr_t{0};
+        });
+    });
     set_cursor(CursorShape::arrow);
     w.bring_to_front();  // the keyboard goes back to the main window, also without a window manager
     return true;
@@ -108,7 +116,7 @@ int run_program(int argc, char** argv) {
     // A copy started after a fault shows the report of the one before first.
     show_inherited_error_report(argc, argv);
     install_fault_translator();
-    std::intptr_t code = run_guarded("WinMain", [] {
+    std::intptr_t code = run_guarded(kMainProcedureName, [] {
         if (!start_up()) return std::intptr_t{1};
         return static_cast<std::intptr_t>(run_message_loop());
     });

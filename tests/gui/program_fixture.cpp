@@ -7,12 +7,14 @@
 
 #include "analysis/curve_data.h"
 #include "formula/formula_store.h"
+#include "history/entries_folder.h"
 #include "history/entry_history.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/network.h"
 #include "platform/thread.h"
+#include "platform/web_page.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
 #include "shell/program.h"
@@ -79,6 +81,10 @@ void ProgramTest::SetUp() {
         return StartResult::started;
     });
     set_connection_query([] { return true; });
+    set_web_page_opener([this](const std::string& address) {
+        web_pages.push_back(address);
+        return WebPageResult::opened;
+    });
     // An entry dialog opened by a command is cancelled as a user would, unless the test
     // drives it itself; the loading dialog ends on its own.
     set_dialog_driver([](Window& dialog) {
@@ -98,6 +104,8 @@ void ProgramTest::TearDown() {
     set_help_viewer({});
     set_program_starter({});
     set_connection_query({});
+    set_web_page_opener({});
+    set_entries_folder({});
     std::filesystem::current_path(previous_directory);
     std::error_code ignored;
     std::filesystem::permissions(directory / "Graph.dat", std::filesystem::perms::owner_write,

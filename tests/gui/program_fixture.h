@@ -1,8 +1,8 @@
 #ifndef TESTS_GUI_PROGRAM_FIXTURE_H
 #define TESTS_GUI_PROGRAM_FIXTURE_H
 
-// The program started offscreen in a directory of its own, with every box, help request
-// and program start recorded instead of shown.
+// The program started offscreen in a directory of its own, with every box, help request,
+// web page and program start recorded instead of shown.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,7 @@ protected:
     std::unique_ptr<RecordingResponder> boxes;
     std::vector<std::string> help_pages;
     std::vector<std::string> started;
+    std::vector<std::string> web_pages;
     std::filesystem::path directory;
     std::filesystem::path previous_directory;
 };

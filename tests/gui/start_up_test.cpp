@@ -7,13 +7,16 @@
 #include <sstream>
 
 #include "history/entries_file.h"
+#include "history/entries_folder.h"
 #include "history/entry_history.h"
+#include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/toolbar.h"
 #include "program_fixture.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/mode_states.h"
+#include "shell/settings.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -66,12 +69,20 @@ TEST_F(ProgramTest, WithoutAnEntriesFileTheDownloadQuestionComes) {
     start(nullptr);
     ASSERT_EQ(boxes->boxes().size(), 1u);
     const MessageBoxRequest& question = boxes->boxes()[0];
-    EXPECT_EQ(question.text, kNoEntriesFileMessage);
+    // It names the folder the entries are read from, as the file system has it.
+    EXPECT_EQ(question.text,
+              "UNABLE TO FIND A FILE CONTAINING ENTRIES TO THE PROGRAM\n"
+              " IF YOU WANT TO DOWNLOAD THIS FILE FROM OUR WEBSITE, CLICK 'Yes'\n"
+              " PLACE THE FILE IN THE DIRECTORY <" +
+                  std::filesystem::canonical(directory).string() +
+                  ">\n"
+                  " AND RESTART THE PROGRAM.\n"
+                  " OTHERWISE, CLICK 'NO' TO CONTINUE");
     EXPECT_EQ(question.caption, "");
     EXPECT_EQ(question.icon, BoxIcon::warning);
     EXPECT_EQ(question.buttons, BoxButtons::yes_no);
     EXPECT_EQ(question.owner, g_main.window);
-    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(web_pages.empty());
     EXPECT_TRUE(g_history.empty());
     EXPECT_EQ(current_mode(), Mode::title_page);
 }
@@ -79,7 +90,7 @@ TEST_F(ProgramTest, WithoutAnEntriesFileTheDownloadQuestionComes) {
 TEST_F(ProgramTest, YesToTheDownloadQuestionOpensTheWebPage) {
     boxes->answer(BoxResult::yes);
     start(nullptr);
-    EXPECT_EQ(started, (std::vector<std::string>{"xdg-open"}));
+    EXPECT_EQ(web_pages, (std::vector<std::string>{kMakerWebPage}));
 }
 
 TEST_F(ProgramTest, ExitAsksFirstAndWritesNothingWithoutNewEntries) {
@@ -136,6 +147,56 @@ TEST_F(ProgramTest, SaveNewEntriesWritesWithoutAsking) {
     EXPECT_FALSE(menu_enabled(w, Command::save_new_entries));
     EXPECT_FALSE(g_history.unsaved_changes());
     EXPECT_EQ(read_file(directory / "Graph.dat"), "0 1 $ $ x^2 -10 10 $ $ sin(x) &@ ");
+}
+
+// Started from the launcher entry the entries live in the user's data folder: read from
+// there, named by the question, and written there by the first save, which creates the
+// folder for the user alone; the current directory is left alone. Through a link the
+// question names the folder the link leads to.
+TEST_F(ProgramTest, FromTheLauncherTheEntriesLiveInTheUsersDataFolder) {
+    const std::filesystem::path real = directory / "real data";
+    std::filesystem::create_directories(real);
+    std::filesystem::create_symlink(real, directory / "data");
+    set_entries_folder(directory / "data" / "quorvane");
+    boxes->answer(BoxResult::no);
+    start(nullptr);
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_NE(boxes->boxes()[0].text.find(" PLACE THE FILE IN THE DIRECTORY <" +
+                                          std::filesystem::canonical(real).string() + "/quorvane>\n"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(real / "quorvane"));  // not before the first save
+
+    g_history.add_entry("0", "1", "$", "$", "x^2", 'y');
+    show_two_d_function();
+    ASSERT_TRUE(menu_choose(*g_main.window, Command::save_new_entries));
+    EXPECT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_EQ(read_file(real / "quorvane" / "Graph.dat"), "0 1 $ $ x^2 &@ ");
+    EXPECT_EQ(std::filesystem::status(real / "quorvane").permissions(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(file_exists("Graph.dat"));
+
+    // The next start reads them from there.
+    g_main.window->destroy();
+    process_events(5);
+    g_history.clear();
+    boxes->clear();
+    start(nullptr);
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_EQ(g_history.size(), 1);
+}
+
+// A data folder that cannot be made is reported with the system's reason, and the
+// entries stay unsaved for another try.
+TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsReported) {
+    std::ofstream(directory / "data") << "a file where the folder should be";
+    set_entries_folder(directory / "data" / "quorvane");
+    boxes->answer(BoxResult::no);
+    start(nullptr);
+    g_history.add_entry("0", "1", "$", "$", "x^2", 'y');
+    show_two_d_function();
+    ASSERT_TRUE(menu_choose(*g_main.window, Command::save_new_entries));
+    ASSERT_EQ(boxes->boxes().size(), 2u);
+    EXPECT_EQ(boxes->boxes()[1].text, failed_write_message("Not a directory"));
+    EXPECT_TRUE(g_history.unsaved_changes());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "program_fixture.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(ProgramTest, RightClicksOnTheTitleButtonsAndF1OpenHelp) {
     EXPECT_EQ(help_pages.back(), "file16.htm");
     // The web page button.
     w.click(Command::web_page_button);
-    EXPECT_EQ(started, (std::vector<std::string>{"xdg-open"}));
+    EXPECT_EQ(web_pages, (std::vector<std::string>{kMakerWebPage}));
 }
 
 }  // namespace

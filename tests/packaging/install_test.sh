@@ -18,7 +18,8 @@ share=$prefix/share
 icons=$share/icons/hicolor
 for file in bin/quorvane bin/quorvane-cli share/quorvane/QuorvaneHelp.qch \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-  share/man/man1/quorvane.1 share/man/man1/quorvane-cli.1 \
+  share/man/man1/quorvane.1.gz share/man/man1/quorvane-cli.1.gz \
+  share/doc/quorvane/copyright share/doc/quorvane/changelog.gz \
   share/icons/hicolor/scalable/apps/$id.svg; do
   [ -s "$prefix/$file" ] || fail "missing $file"
 done
@@ -31,12 +32,26 @@ done
 desktop=$share/applications/$id.desktop
 output=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $output"
 if grep -E "error|warning" <<<"$output"; then fail "desktop-file-validate complains"; fi
-output=$(appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" 2>&1) ||
+output=$(appstreamcli validate --pedantic --no-net "$share/metainfo/$id.metainfo.xml" 2>&1) ||
   fail "appstreamcli validate: $output"
+if grep -E "^[EWIP]: " <<<"$output"; then fail "appstreamcli validate --pedantic complains"; fi
+
+# The compressed documents are gzip -9n (no name or time stamp), the changelog's newest
+# entry is this version, and the metadata lists that release.
+for file in share/man/man1/quorvane.1.gz share/man/man1/quorvane-cli.1.gz share/doc/quorvane/changelog.gz; do
+  file "$prefix/$file" | grep -q "gzip compressed data, max compression" || fail "$file is not gzip -9"
+  file "$prefix/$file" | grep -qE "was \"|last modified: [A-Z]" && fail "$file carries a name or a time stamp"
+done
+zcat "$prefix/share/doc/quorvane/changelog.gz" | head -1 | grep -q "^quorvane ($version) " ||
+  fail "the changelog does not begin with version $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata does not list release $version"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$prefix/share/doc/quorvane/copyright" || fail "the copyright file is not in the machine-readable format"
 
 # The entry, the metadata and the theme name the same things.
 grep -qx "Icon=$id" "$desktop" || fail "the launcher entry's icon is not $id"
-grep -qx "Exec=quorvane" "$desktop" || fail "the launcher entry does not start quorvane"
+grep -qx "Exec=quorvane --user-data" "$desktop" || fail "the launcher entry does not start quorvane with its entries folder"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" ||
   fail "the metadata does not launch $id.desktop"
 screenshot=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$share/metainfo/$id.metainfo.xml")
@@ -46,10 +61,10 @@ screenshot=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$share/metainfo/$
 # The manual pages render without a warning, and the tool's page shows every usage line
 # the tool prints.
 for page in quorvane quorvane-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "man -l $page.1: $warnings"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man -l $page.1.gz: $warnings"
 done
-manual=$(LC_ALL=C MANWIDTH=1000 man -l "$share/man/man1/quorvane-cli.1" 2>/dev/null)
+manual=$(LC_ALL=C MANWIDTH=1000 man -l "$share/man/man1/quorvane-cli.1.gz" 2>/dev/null)
 while IFS= read -r usage; do
   grep -qF -- "$usage" <<<"$manual" || fail "quorvane-cli(1) does not show: $usage"
 done < <("$prefix/bin/quorvane-cli" --help | sed -n 's/^  \(quorvane-cli .*\)/\1/p')

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -42,8 +43,10 @@ TEST(GuardTest, ReportTexts) {
              tail()},
         {"Math Dialog Procedure", kFloatUnderflow,
          "AN ERROR OCCURED IN <Math Dialog Procedure> FUNCTION.\nIT IS DUE TO <Float Underflow>\n" + tail()},
-        {"WinMain", fault_code_of_signal(SIGSEGV, SEGV_MAPERR),
-         "AN ERROR OCCURED IN <WinMain> FUNCTION.\nIT IS DUE TO <>\n" + tail()},
+        {"main", fault_code_of_signal(SIGSEGV, SEGV_MAPERR),
+         "AN ERROR OCCURED IN <main> FUNCTION.\nIT IS DUE TO <>\n" + tail()},
+        {"main", fault_code_of_signal(SIGSEGV, SI_USER),
+         "AN ERROR OCCURED IN <main> FUNCTION.\nIT IS DUE TO <Signal SIGSEGV Sent From Outside>\n" + tail()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +64,11 @@ TEST(GuardTest, FaultCodesOfSignals) {
         {SIGFPE, FPE_FLTUND, kFloatUnderflow, "Float Underflow"},
         {SIGFPE, FPE_INTDIV, 0xE0000800u | FPE_INTDIV, ""},
         {SIGSEGV, SEGV_MAPERR, 0xE0000B00u | SEGV_MAPERR, ""},
-        {SIGSEGV, SI_USER, 0xE0000B00u, ""},  // sent with kill: still a fault with a code
+        // Sent with kill, tgkill or sigqueue: still a fault with a code, named by its signal.
+        {SIGSEGV, SI_USER, 0xE0000B00u, "Signal SIGSEGV Sent From Outside"},
+        {SIGBUS, SI_TKILL, 0xE0000700u | (SI_TKILL & 0xFF), "Signal SIGBUS Sent From Outside"},
+        {SIGFPE, SI_QUEUE, 0xE0000800u | (SI_QUEUE & 0xFF), "Signal SIGFPE Sent From Outside"},
+        {SIGILL, SI_USER, 0xE0000400u, "Signal SIGILL Sent From Outside"},
         {SIGBUS, BUS_ADRALN, 0xE0000700u | BUS_ADRALN, ""},
         {SIGILL, ILL_ILLOPC, 0xE0000400u | ILL_ILLOPC, ""},
     };
@@ -78,7 +85,7 @@ struct ReportEnded {};
 TEST(GuardTest, AnExceptionInAProcedureShowsTheReportUnderItsName) {
     RecordingResponder responder;
     set_error_report_end([] { throw ReportEnded{}; });
-    EXPECT_STREQ(current_procedure_name(), "WinMain");
+    EXPECT_STREQ(current_procedure_name(), "main");
     bool ended = false;
     try {
         run_procedure_guarded("History Window Procedure", []() -> std::intptr_t {
@@ -90,7 +97,7 @@ TEST(GuardTest, AnExceptionInAProcedureShowsTheReportUnderItsName) {
     }
     set_error_report_end({});
     EXPECT_TRUE(ended);
-    EXPECT_STREQ(current_procedure_name(), "WinMain");
+    EXPECT_STREQ(current_procedure_name(), "main");
     ASSERT_EQ(responder.boxes().size(), 1u);
     const MessageBoxRequest& box = responder.boxes()[0];
     EXPECT_EQ(box.text, error_report_text("History Window Procedure", kNoFaultCode));
@@ -106,13 +113,16 @@ TEST(GuardTest, AnExceptionInAProcedureShowsTheReportUnderItsName) {
 
 // Runs `fault` inside a guarded procedure in a child process with the fault translator
 // installed; the copy of this test runner that replaces the child writes the report it
-// was started with, which is returned.
-std::string report_after_fault(const char* procedure, void (*fault)()) {
+// was started with, which is returned, and the options it was started with again, which
+// go to `restarted_with`.
+std::string report_after_fault(const char* procedure, void (*fault)(), const std::vector<std::string>& options = {},
+                               std::string* restarted_with = nullptr) {
     std::string file = "/tmp/quorvane_report_" + std::to_string(getpid()) + ".txt";
     std::remove(file.c_str());
     pid_t child = fork();
     if (child == 0) {
         setenv("QUORVANE_REPORT_FILE", file.c_str(), 1);
+        set_restart_arguments(options);
         install_fault_translator();
         run_procedure_guarded(procedure, [fault]() -> std::intptr_t {
             fault();
@@ -128,6 +138,11 @@ std::string report_after_fault(const char* procedure, void (*fault)()) {
     std::stringstream text;
     text << in.rdbuf();
     std::remove(file.c_str());
+    std::ifstream arguments(file + ".arguments");
+    std::stringstream lines;
+    lines << arguments.rdbuf();
+    if (restarted_with) *restarted_with = lines.str();
+    std::remove((file + ".arguments").c_str());
     return text.str();
 }
 
@@ -163,7 +178,13 @@ TEST(GuardTest, HardwareFaultsRestartTheProgramWithTheReport) {
         for (;;) pause();
     });
     EXPECT_EQ(sent.substr(0, 60), error_report_text("Main Window Procedure", 1).substr(0, 60));
-    EXPECT_NE(sent.find("IT IS DUE TO <>"), std::string::npos);
+    EXPECT_NE(sent.find("IT IS DUE TO <Signal SIGSEGV Sent From Outside>"), std::string::npos);
+
+    // The fresh copy keeps the entries folder the faulty one was started with.
+    std::string options;
+    report_after_fault(
+        "Main Window Procedure", [] { *forbidden_page() = 1; }, {"--user-data"}, &options);
+    EXPECT_EQ(options, "--user-data\n");
 }
 
 }  // namespace

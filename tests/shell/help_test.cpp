@@ -1,5 +1,5 @@
-// Help pages, the web page's three outcomes and the calculator's two, with the boxes and
-// the programs started recorded instead of shown and run.
+// Help pages, the web page's outcomes and the calculator's two, with the boxes, the pages
+// opened and the programs started recorded instead of shown and run.
 
 #include "platform/help.h"
 
@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/network.h"
 #include "platform/process.h"
+#include "platform/web_page.h"
 #include "shell/help.h"
 #include "shell/settings.h"
 
@@ -44,6 +45,10 @@ protected:
             return StartResult::not_found;
         });
         set_connection_query([this] { return connected; });
+        set_web_page_opener([this](const std::string& address) {
+            web_pages.push_back(address);
+            return browser;
+        });
         set_help_viewer([this](std::string_view page) {
             pages.emplace_back(page);
             return help_file_present;
@@ -52,6 +57,7 @@ protected:
     void TearDown() override {
         set_program_starter({});
         set_connection_query({});
+        set_web_page_opener({});
         set_help_viewer({});
     }
 
@@ -60,6 +66,8 @@ protected:
     std::vector<std::string> attempts;
     std::vector<Started> started;
     std::vector<std::string> pages;
+    std::vector<std::string> web_pages;
+    WebPageResult browser = WebPageResult::opened;
     bool connected = true;
     bool help_file_present = true;
 };
@@ -94,80 +102,49 @@ TEST_F(HelpTest, AMissingHelpFileOffersTheDownload) {
     EXPECT_EQ(question.icon, BoxIcon::warning);
     EXPECT_EQ(question.buttons, BoxButtons::yes_no);
     EXPECT_EQ(question.owner, nullptr);
-    EXPECT_TRUE(attempts.empty());  // No: nothing more
+    EXPECT_TRUE(web_pages.empty());  // No: nothing more
 
-    installed = {"xdg-open"};
     boxes.answer(BoxResult::yes);
     show_help(16);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{kMakerWebPage}));
+    EXPECT_EQ(web_pages, (std::vector<std::string>{kMakerWebPage}));
 }
 
-TEST_F(HelpTest, TheWebPageHasThreeOutcomes) {
-    // No connection: the message, and nothing is started.
+TEST_F(HelpTest, TheWebPageHasItsOutcomes) {
+    // No connection: the message, and nothing is opened.
     connected = false;
-    installed = {"xdg-open"};
     open_web_page();
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "INTERNET CONNECTION IS NOT ESTABLISHED");
     EXPECT_EQ(boxes.boxes()[0].caption, "ERROR");
     EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
-    EXPECT_TRUE(attempts.empty());
+    EXPECT_TRUE(web_pages.empty());
 
-    // Started through the first opener there is, with the address as its one argument.
+    // Handed to the desktop's browser: nothing more to say.
     connected = true;
     boxes.clear();
-    installed = {"sensible-browser", "firefox"};
     open_web_page();
     EXPECT_TRUE(boxes.boxes().empty());
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].program, "sensible-browser");
-    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{kMakerWebPage}));
-    EXPECT_EQ(attempts, (std::vector<std::string>{"xdg-open", "gio", "sensible-browser"}));
+    EXPECT_EQ(web_pages, (std::vector<std::string>{kMakerWebPage}));
 
-    // No browser at all.
-    installed.clear();
-    open_web_page();
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "UNABLE TO FIND INTERNET EXPLORER PROGRAM ON YOU PC");
-    EXPECT_EQ(boxes.boxes()[0].caption, "");
-    EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
-}
-
-// The desktop's opener itself, run for real: one that ends with an error (xdg-open with
-// no browser set up) is reported with the address; one that succeeds is not.
-TEST_F(HelpTest, AnOpenerThatFailsIsReportedWithTheAddress) {
-    set_program_starter({});
-    const std::filesystem::path bin =
-        std::filesystem::temp_directory_path() / ("quorvane_opener_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(bin);
-    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", bin.c_str(), 1);
-    for (int status : {3, 0}) {
-        SCOPED_TRACE(status);
-        {
-            std::ofstream script(bin / "xdg-open");
-            script << "#!/bin/sh\n: > \"$0.ran\"\nexit " << status << "\n";
-        }
-        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-        std::filesystem::remove(bin / "xdg-open.ran");
+    struct Case {
+        WebPageResult result;
+        std::string text;
+        const char* caption;
+    } cases[] = {
+        {WebPageResult::no_browser, "UNABLE TO FIND A WEB BROWSER PROGRAM ON YOU PC", ""},
+        {WebPageResult::failed,
+         std::string("UNABLE TO OPEN THE WEB PAGE IN A BROWSER\nPLEASE OPEN <") + kMakerWebPage + "> BY HAND", "ERROR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        browser = c.result;
         boxes.clear();
         open_web_page();
-        for (int waited = 0; waited < 5000 && !std::filesystem::exists(bin / "xdg-open.ran"); waited += 10)
-            process_events(10);
-        for (int waited = 0; waited < 300 && boxes.boxes().empty(); waited += 10) process_events(10);
-        if (status == 0) {
-            EXPECT_TRUE(boxes.boxes().empty());
-            continue;
-        }
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text,
-                  std::string("UNABLE TO OPEN THE WEB PAGE IN A BROWSER\nPLEASE OPEN <") + kMakerWebPage + "> BY HAND");
-        EXPECT_EQ(boxes.boxes()[0].caption, "ERROR");
+        EXPECT_EQ(boxes.boxes()[0].text, c.text);
+        EXPECT_EQ(boxes.boxes()[0].caption, c.caption);
         EXPECT_EQ(boxes.boxes()[0].icon, BoxIcon::warning);
     }
-    setenv("PATH", old_path.c_str(), 1);
-    std::filesystem::remove_all(bin);
 }
 
 TEST_F(HelpTest, TheCalculatorIsTheFirstOneFound) {

@@ -1,6 +1,7 @@
 // The shell's tests run offscreen with an application object. A copy of this runner that
 // the fault handler started (see guard_test.cpp) writes the report it was given to the
-// file named by QUORVANE_REPORT_FILE instead of running tests.
+// file named by QUORVANE_REPORT_FILE instead of running tests, and the program's own
+// options it was started with again, one a line, to that name with ".arguments".
 
 #include <QApplication>
 
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         if (!file) return 4;
         std::fputs(error_report_text(name.c_str(), code).c_str(), file);
         std::fclose(file);
+        FILE* arguments = std::fopen((std::string(path) + ".arguments").c_str(), "w");
+        if (!arguments) return 4;
+        for (int i = 4; i < argc; ++i) std::fprintf(arguments, "%s\n", argv[i]);
+        std::fclose(arguments);
         return 0;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
