@@ -155,6 +155,34 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     return grid.defined_count > 0 ? SurfaceResult::done : SurfaceResult::no_point;
 }
 
+namespace {
+
+// The middle of the shown range: the middle of the computed range, unless the shown range
+// around it would leave most defined points outside (a pole's few huge values pull the
+// middle far from the rest of the surface, and beyond about 1e16 the range +- half_width
+// around it is lost in rounding altogether); then the median of the defined z, around
+// which at least half of them lie within any width.
+double z_limit_centre(const SurfaceGrid& grid, double zmin, double zmax, double half_width) {
+    double mid = (zmin + zmax) / 2;
+    if (!std::isfinite(mid)) mid = zmin / 2 + zmax / 2;
+    const double lo = mid - half_width, hi = mid + half_width;
+    std::vector<double> defined;
+    defined.reserve(static_cast<std::size_t>(grid.defined_count));
+    std::size_t inside = 0;
+    for (const std::vector<SurfacePoint>& row : grid.rows)
+        for (const SurfacePoint& p : row) {
+            if (p.undefined) continue;
+            defined.push_back(p.z);
+            if (lo <= p.z && p.z <= hi) ++inside;
+        }
+    if (lo < hi && 2 * inside >= defined.size()) return mid;
+    const auto median = defined.begin() + static_cast<std::ptrdiff_t>(defined.size() / 2);
+    std::nth_element(defined.begin(), median, defined.end());
+    return *median;
+}
+
+}  // namespace
+
 void apply_z_limits(SurfaceGrid& grid, char reset) {
     double zmax = -1e100, zmin = 1e100;
     for (const std::vector<SurfacePoint>& row : grid.rows)
@@ -183,10 +211,10 @@ void apply_z_limits(SurfaceGrid& grid, char reset) {
     limits.available = limits.top < kZLimitLow ? 'n' : 'y';
     if (reset == 'y') limits.factor = std::min(kZLimitCap, limits.top);
 
-    const double mid = (zmin + zmax) / 2;
-    const double hi = mid + limits.factor * grid.diag;
-    const double lo = mid - limits.factor * grid.diag;
     if (limits.available == 'y') {
+        const double mid = z_limit_centre(grid, zmin, zmax, limits.factor * grid.diag);
+        const double hi = mid + limits.factor * grid.diag;
+        const double lo = mid - limits.factor * grid.diag;
         for (std::vector<SurfacePoint>& row : grid.rows)
             for (SurfacePoint& p : row)
                 if (!p.undefined) p.z_shown = p.z > hi ? hi : p.z < lo ? lo : p.z;

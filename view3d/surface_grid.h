@@ -56,7 +56,9 @@ struct CellColor {
 using ProjectedGrid = std::vector<std::vector<ProjectedPixel>>;
 using CellColorRow = std::vector<CellColor>;
 
-// The Z limits: the shown range is the middle of the computed range +- factor * diag.
+// The Z limits: the shown range is the middle of the computed range +- factor * diag, or
+// the median of the defined z +- factor * diag where the middle would leave most of them
+// outside.
 inline constexpr int kZLimitLow = 1;   // the lowest factor offered
 inline constexpr int kZLimitCap = 10;  // the highest factor offered
 struct ZLimits {
