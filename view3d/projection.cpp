@@ -138,8 +138,8 @@ void setup_view(const SurfaceGrid& grid) {
     ThreeDSettings& settings = g_three_d_settings;
     setup_geometry(g_view_geometry, grid, settings.horizontal, settings.vertical);
     GraphView& view = g_screen_view;
-    view.scale = fit_scale(g_view_geometry, view.initial_drawable_width - 2 * view.margin_x,
-                           view.initial_drawable_height - 2 * view.margin_y);
+    view.scale =
+        fit_scale(g_view_geometry, view.client_width - 2 * view.margin_x, view.client_height - 2 * view.margin_y);
     g_canvas_sizing = 's';
     settings.zoom = 1.0;
 }
@@ -166,8 +166,10 @@ void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const 
 void layout_canvas(GraphView& view) {
     const ViewGeometry& g = g_view_geometry;
     const double zoom = g_three_d_settings.zoom;
-    const double window_width = view.initial_drawable_width - 2 * view.margin_x;
-    const double window_height = view.initial_drawable_height - 2 * view.margin_y;
+    // The plot area the paint shows now: the window may have changed its size, or the
+    // toolbar its height, since the first size of the window was taken.
+    const double window_width = view.client_width - 2 * view.margin_x;
+    const double window_height = view.client_height - 2 * view.margin_y;
     const char sizing = g_canvas_sizing;
     const double content_width = g.width * view.scale * zoom;
     const double content_height = g.height * view.scale * zoom;

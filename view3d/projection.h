@@ -75,7 +75,7 @@ PlanePixel project_point(const GraphView& view, double x, double y, double z);
 ProjectedPixel project_pixel(const GraphView& view, double x, double y, double z);
 
 // The eye and plane for the grid's range and Z range and the settings' H and V, and the
-// fit of the box into the screen view's first drawable size minus a 10-pixel allowance:
+// fit of the box into the screen view's plot area minus a 10-pixel allowance:
 // sets the screen view's scale, the sizing mode 's' and zoom 1.
 void setup_view(const SurfaceGrid& grid);
 // The geometry alone, for the view of a given drawable width and height (no margins).
