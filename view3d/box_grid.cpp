@@ -1,5 +1,6 @@
 #include "view3d/box_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,9 +29,13 @@ void draw_axis_marks(const ViewGeometry& g, const Rotation& rotation, const Proj
                      PointAt point_at) {
     if (!(step > 0) || !std::isfinite(step)) return;
     const int r = style.bullet_radius;
+    // The first value lies at or below `low`, and where low / step rounds just below a whole
+    // number (3 / 0.2 = 14.999...), a whole step below: such values belong to no edge.
+    const double floor = low - step * 1e-9;
     double v = whole_part(low / step) * step;
     for (int n = 0; v <= high && n < kMaxBullets; ++n, v += step) {
-        const Point3 p = point_at(v);
+        if (v < floor) continue;
+        const Point3 p = point_at(std::max(v, low));
         const ProjectedPixel px = project_pixel(g, rotation, frame, p.x, p.y, p.z);
         if (!inside(style.clip, px.x, px.y)) continue;
         if (style.grid.bullets == 'y') canvas.ellipse(px.x - r, px.y - r, px.x + r, px.y + r);
