@@ -77,6 +77,18 @@ TEST_F(CustomizationTest, CancelPutsTheZLimitsBack) {
     EXPECT_EQ(grid.z_max, z_max);
 }
 
+TEST_F(CustomizationTest, WithoutZLimitsTheirControlsAreDisabledAndTheEditShowsASpace) {
+    enter_surface("5");  // a constant: no Z limits
+    ASSERT_EQ(view3d::g_three_d.grid.limits.available, 'n');
+    customize([](Window& w) {
+        w.select_tab(tabs, 2);
+        EXPECT_EQ(page().text(limit_box), " ");
+        EXPECT_FALSE(page().enabled(limit_box));
+        EXPECT_FALSE(page().enabled(limit));
+        w.click(kCancel);
+    });
+}
+
 TEST_F(CustomizationTest, OkWithShadingShowsTheProgressAndCancelStopsTheShadows) {
     g_formula.surface_points_x = g_formula.surface_points_y = 500;
     enter_surface();
