@@ -85,6 +85,9 @@ int read_entry(const SurfaceEntry& entry, SurfaceGrid& grid) {
     const std::string_view texts[4] = {entry.ranges[0], entry.ranges[1], entry.ranges[2], entry.ranges[3]};
     double ranges[4];
     if (int status = cli_refusal(read_region(store, texts, ranges))) return status;
+    for (int axis = 0; axis < 2; ++axis)
+        if (const char* message = surface_range_refusal(ranges[2 * axis], ranges[2 * axis + 1], axis == 0 ? 'x' : 'y'))
+            return cli_fail(message);
     char text[kMaxTypedLength + 1];
     if (!take_box_text(store, entry.formula, text)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     std::strcpy(g_equation_text, text);

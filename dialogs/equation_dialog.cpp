@@ -297,6 +297,15 @@ void on_ok(Window& w) {
         refuse(w, kTextBoxes[refusal.box], refusal.message, refusal.validation ? kRangeTopic : 0);
         return;
     }
+    if (!is_equation()) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const char* message =
+                view3d::surface_range_refusal(ranges[2 * axis], ranges[2 * axis + 1], axis == 0 ? 'x' : 'y');
+            if (message == nullptr) continue;
+            refuse(w, kTextBoxes[2 * axis], message, 0);
+            return;
+        }
+    }
 
     char text[kMaxTypedLength + 1];
     std::strncpy(text, w.text(formula).c_str(), kMaxTypedLength);

@@ -156,16 +156,15 @@ BoxEdgeSegments box_edge_segments(const ViewGeometry& g, const Rotation& rotatio
     for (int e = 0; e < 12; ++e) {
         const PlanePixel a = corners[kEdges[e][0]], b = corners[kEdges[e][1]];
         if (!hidden[kEdges[e][0]] && !hidden[kEdges[e][1]]) {
-            out.segments[out.count++] = {
-                static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y), e, -1};
+            out.segments[out.count++] = {held_pixel(a.x), held_pixel(a.y), held_pixel(b.x), held_pixel(b.y), e, -1};
             continue;
         }
         // Ten parts, each solid over the background and dotted where it runs behind the surface.
         for (int part = 0; part < 10; ++part) {
-            out.segments[out.count++] = {static_cast<int>(a.x + (b.x - a.x) * part / 10),
-                                         static_cast<int>(a.y + (b.y - a.y) * part / 10),
-                                         static_cast<int>(a.x + (b.x - a.x) * (part + 1) / 10),
-                                         static_cast<int>(a.y + (b.y - a.y) * (part + 1) / 10),
+            out.segments[out.count++] = {held_pixel(a.x + (b.x - a.x) * part / 10),
+                                         held_pixel(a.y + (b.y - a.y) * part / 10),
+                                         held_pixel(a.x + (b.x - a.x) * (part + 1) / 10),
+                                         held_pixel(a.y + (b.y - a.y) * (part + 1) / 10),
                                          e,
                                          part};
         }

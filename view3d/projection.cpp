@@ -35,12 +35,12 @@ PlanePixel placed(const ViewGeometry& g, const ProjectionFrame& f, const double 
             f.box_origin_y - v * s + f.origin_y + f.extra_y - f.shift_y - f.scroll_y};
 }
 
+}  // namespace
+
 int held_pixel(double value) {
     if (!(value == value)) return 0;  // not a number
     return static_cast<int>(std::clamp(value, -kPixelLimit, kPixelLimit));
 }
-
-}  // namespace
 
 Point3 box_corner(const ViewGeometry& g, int corner) {
     const int base = corner % 4;
@@ -181,9 +181,9 @@ void layout_canvas(GraphView& view) {
         view.canvas_height = std::max(content_height + 10, window_height);
     }
     view.scroll_x = view.scroll_y = 0;
-    view.box_origin_x = static_cast<int>(std::trunc((view.canvas_width - content_width) / 2) + view.origin_x);
+    view.box_origin_x = held_pixel(std::trunc((view.canvas_width - content_width) / 2) + view.origin_x);
     view.box_origin_y =
-        static_cast<int>(view.canvas_height - std::trunc((view.canvas_height - content_height) / 2) - view.origin_y);
+        held_pixel(view.canvas_height - std::trunc((view.canvas_height - content_height) / 2) - view.origin_y);
     view.shift_x = view.shift_y = view.grow_x = view.grow_y = 0;
     if (sizing == 'e') {
         int min_x = 0, min_y = 0, max_x = 0, max_y = 0;

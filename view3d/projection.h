@@ -70,6 +70,8 @@ PlanePixel project_point(const ViewGeometry& geometry, const Rotation& rotation,
 // The same truncated toward zero (the mode 'n'), held within the surface's +-32767.
 ProjectedPixel project_pixel(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
                              double x, double y, double z);
+// A pixel coordinate truncated toward zero and held within +-32767 (0 for no number).
+int held_pixel(double value);
 // The screen-side shorthands with the process-wide geometry and rotation.
 PlanePixel project_point(const GraphView& view, double x, double y, double z);
 ProjectedPixel project_pixel(const GraphView& view, double x, double y, double z);

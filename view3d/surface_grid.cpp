@@ -42,6 +42,14 @@ void SurfaceGrid::release() {
     defined_count = 0;
 }
 
+const char* surface_range_refusal(double begin, double end, char axis) {
+    const bool drawable = std::fabs(begin) <= kSurfaceRangeLimit && std::fabs(end) <= kSurfaceRangeLimit &&
+                          end - begin >= kSurfaceWidthLeast;
+    if (drawable) return nullptr;
+    return axis == 'x' ? "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE"
+                       : "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE";
+}
+
 std::vector<double> surface_row_xs(const SurfaceGrid& grid) {
     std::vector<double> xs(static_cast<std::size_t>(grid.nx + 1));
     const double dx = (grid.x_end - grid.x_beg) / grid.nx;
@@ -129,7 +137,10 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     int last_percent = -1;
     auto rows_done = [&](int done) {
         const double x = done <= grid.nx ? xs[static_cast<std::size_t>(done)] : grid.x_end;
-        const int percent = static_cast<int>((x - grid.x_beg) * 100 / (grid.x_end - grid.x_beg));
+        // A range too wide for its width to be a number has no percentage to show.
+        const double share = (x - grid.x_beg) * 100 / (grid.x_end - grid.x_beg);
+        if (!(share >= 0 && share <= 100)) return;
+        const int percent = static_cast<int>(share);
         if (percent == last_percent) return;
         last_percent = percent;
         sink.send(percent);

@@ -94,6 +94,15 @@ struct SurfaceGrid {
     void release();
 };
 
+// The x-y ranges the 3D graph draws: within +-kSurfaceRangeLimit and at least
+// kSurfaceWidthLeast wide, so that every square and product the view, the light, the
+// shadows and the drawing order form of the box's coordinates stays a finite, normal
+// number. Beyond them a surface would come out as a box without a surface, or not at all.
+inline constexpr double kSurfaceRangeLimit = 1e50;
+inline constexpr double kSurfaceWidthLeast = 1e-50;
+// The message for a range of `axis` ('x' or 'y') the 3D graph cannot draw, or nullptr.
+const char* surface_range_refusal(double begin, double end, char axis);
+
 // The message of a computation that found F defined at none of the samples.
 inline constexpr const char* kNoDefinedPointMessage = "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE";
 

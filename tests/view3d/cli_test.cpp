@@ -49,6 +49,10 @@ TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         {"'x*y' 0 1 1 1", "Y BEG MUST BE LESS THAN Y END\n"},
         {"'x*z' 0 1 0 1", "ERROR IN FORMULA EDIT BOX:\n"},
         {"'Sqr(-1-x^2)' 0 1 0 1", "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE\n"},
+        // Ranges the boxes accept but the 3D graph cannot draw: refused, not a box without a surface.
+        {"'x+y' 0 1 0 '170!' --points 10 10", "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE\n"},
+        {"'x+y' 0 '1/170!' 0 '1/170!'", "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE\n"},
+        {"'x*y' '-170!' '170!' 0 1", "X RANGE MUST LIE WITHIN"},
     };
     const std::string out = testing::TempDir() + "quorvane_never3d.bmp";
     for (const Case& c : cases) {

@@ -9,6 +9,8 @@
 
 namespace {
 
+class SurfaceExtremes : public ThreeDTest {};
+
 TEST(SurfaceGrid, ZLimitsOfXTimesYCutTheRangeToThreeDiagonals) {
     SurfaceGrid grid;
     ASSERT_EQ(compute_grid(grid, "x*y", -10, 10, -10, 10), SurfaceResult::done);
@@ -108,6 +110,34 @@ TEST(SurfaceGrid, TheZLimitsKeepMostOfASurfaceWithAPoleInTheShownRange) {
         if (!std::isnan(c.centre)) {
             EXPECT_NEAR(grid.centre[2], c.centre, 1e-9);
         }
+    }
+}
+
+// The widest and the narrowest ranges a grid may be given: the progress shows only true
+// percentages, and the view, the box and the drawing convert no infinity or NaN to a pixel.
+TEST_F(SurfaceExtremes, ExtremeRangesReachNoPixelUnchecked) {
+    struct Case {
+        double x0, x1, y0, y1;
+    };
+    const double wide = 7.257415615307994e306;  // 170!
+    const Case cases[] = {{-wide, wide, 0, 1}, {0, 1, 0, wide}, {-1e-300, 0, 0, 1e-300}, {0, 1.3e-307, 0, 1.3e-307}};
+    open_window(400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x1);
+        SurfaceGrid grid;
+        grid.allocate(10, 10, c.x0, c.x1, c.y0, c.y1);
+        std::vector<int> percents;
+        ProgressSink sink{[](void* seen, int percent) { static_cast<std::vector<int>*>(seen)->push_back(percent); },
+                          &percents};
+        char text[] = "x+y";
+        ASSERT_TRUE(g_formula.validate(text, ValidationMode::equation));
+        g_formula.compile(SlotId::equation);
+        const AtomicFlag running(1);
+        if (compute_surface(grid, g_formula, sink, running, 1) != SurfaceResult::done) continue;
+        for (int percent : percents) EXPECT_TRUE(percent >= 0 && percent <= 100) << percent;
+        g_screen_view.grid_on = 1;
+        take_new_surface(std::move(grid));
+        paint();
     }
 }
 
