@@ -45,13 +45,6 @@ struct SurfaceEntry {
     int threads = 0;  // as many as the machine has cores
 };
 
-bool parse_double(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
-}
-
 // The five texts and --points; the options the caller does not know are handed to `other`,
 // which returns how many arguments it took (0: a malformed command line).
 template <typename Other>
@@ -178,19 +171,19 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
     if (option == "--light" && left >= 3) {
         // As the sliders give it: no component positive, not all three 0.
         for (int c = 0; c < 3; ++c)
-            if (!parse_double(args[i + 1 + c], s.light[c]) || !(s.light[c] <= 0)) return 0;
+            if (!cli_parse_number(args[i + 1 + c], s.light[c]) || !(s.light[c] <= 0)) return 0;
         o.light_given = true;
         return s.light[0] != 0 || s.light[1] != 0 || s.light[2] != 0 ? 4 : 0;
     }
     if (option == "--shine" && left >= 1) {
         double shininess;
-        if (!parse_double(args[i + 1], shininess) || shininess < 0.1 || shininess > 0.9) return 0;
+        if (!cli_parse_number(args[i + 1], shininess) || shininess < 0.1 || shininess > 0.9) return 0;
         s.shiny = 1;
         s.shininess = static_cast<float>(shininess);
         return 2;
     }
     if (option == "--zoom" && left >= 1)
-        return parse_double(args[i + 1], o.zoom) && o.zoom >= 1.0 / 16 && o.zoom <= 4 ? 2 : 0;
+        return cli_parse_number(args[i + 1], o.zoom) && o.zoom >= 1.0 / 16 && o.zoom <= 4 ? 2 : 0;
     if (option == "--shading") {
         s.shading = 1;
         return 1;
@@ -205,7 +198,7 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
     }
     if (option == "--rotate" && left >= 3 && o.rotation == 'n') {
         for (int c = 0; c < 3; ++c)
-            if (!parse_double(args[i + 1 + c], o.angles[c]) || !std::isfinite(o.angles[c])) return 0;
+            if (!cli_parse_number(args[i + 1 + c], o.angles[c])) return 0;
         o.rotation = 'r';
         return 4;
     }
