@@ -34,7 +34,7 @@ constexpr const char* kSurfaceUsage = "surface FORMULA XBEG XEND YBEG YEND [--po
 constexpr const char* kRenderUsage =
     "render3d FORMULA XBEG XEND YBEG YEND --out FILE.bmp [--size WxH] [--points NX NY] [--threads N] "
     "[--mode polygons|lines|pixels] [--scheme r|g|b|c|m|y|1|o] [--ambient A] [--fog F] [--light VX VY VZ] "
-    "[--shine S] [--shading] [--grid] [--zoom Z] [--rotate AZ AX AY | --top | --bottom]";
+    "[--shine S] [--shading] [--grid] [--fit-z] [--zoom Z] [--rotate AZ AX AY | --top | --bottom]";
 // The grid holds at most 501 x 501 samples.
 constexpr int kLargestIntervals = 500;
 
@@ -192,6 +192,10 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
         o.grid = true;
         return 1;
     }
+    if (option == "--fit-z") {
+        s.fit_z = 1;
+        return 1;
+    }
     if ((option == "--top" || option == "--bottom") && o.rotation == 'n') {
         o.rotation = option == "--top" ? 't' : 'b';
         return 1;
@@ -216,6 +220,9 @@ int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out
     out = options.out;
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
+    // As the dialog computes it with "Fit Z To The Box" set.
+    grid.fit_z = options.settings.fit_z != 0;
+    g_three_d_settings.fit_z = options.settings.fit_z;
     if (compute(grid, entry.threads) != SurfaceResult::done) return cli_fail(kNoDefinedPointMessage);
 
     GraphView& view = g_screen_view;

@@ -34,6 +34,7 @@
 #include "view2d/graph_view.h"
 #include "view3d/surface_grid.h"
 #include "view3d/three_d_graph.h"
+#include "view3d/three_d_settings.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ void start_worker_run(Window& w, const double ranges[4]) {
     } else {
         run->surface.allocate(g_formula.surface_points_x, g_formula.surface_points_y, ranges[kXBegin], ranges[kXEnd],
                               ranges[kYBegin], ranges[kYEnd]);
+        run->surface.fit_z = view3d::g_three_d_settings.fit_z != 0;
         start_worker([run] { surface_worker(*run); });
     }
 }

@@ -18,6 +18,14 @@ constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6
 constexpr int kMaxBullets = 10000;
 constexpr Colour kWhite = rgb(255, 255, 255);
 
+// The true z of a drawn z and back ("Fit Z To The Box" stretches the Z range about z_min).
+double true_z(const ViewGeometry& g, double drawn) {
+    return g.z_scale == 1 ? drawn : g.z_min + (drawn - g.z_min) / g.z_scale;
+}
+double drawn_z(const ViewGeometry& g, double value) {
+    return g.z_scale == 1 ? value : g.z_min + (value - g.z_min) * g.z_scale;
+}
+
 bool inside(const ClipRect& clip, int x, int y) {
     return clip.left <= x && x <= clip.right && clip.top <= y && y <= clip.bottom;
 }
@@ -122,9 +130,11 @@ void draw_box_and_grid(const ViewGeometry& g, const Rotation& rotation, const Pr
     draw_axis_marks(g, rotation, frame, style, canvas, g.y_beg, g.y_end, style.grid.y_step, style.pi.y, [&](double v) {
         return Point3{g.x_beg, v, g.z_min};
     });
-    draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, g.z_max, style.grid.z_step, style.pi.z, [&](double v) {
-        return Point3{g.x_beg, g.y_beg, v};
-    });
+    // The z values are true z, drawn where a Z range fitted to the box puts them.
+    draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, true_z(g, g.z_max), style.grid.z_step, style.pi.z,
+                    [&](double v) {
+                        return Point3{g.x_beg, g.y_beg, drawn_z(g, v)};
+                    });
 
     if (style.edges) {
         const BoxEdgeSegments segments = box_edge_segments(g, rotation, frame);
@@ -262,6 +272,7 @@ std::optional<std::string> edge_tooltip_at(const EdgeTable& table, const ViewGeo
         const double low = axis == 0 ? g.x_beg : axis == 1 ? g.y_beg : g.z_min;
         const double high = axis == 0 ? g.x_end : axis == 1 ? g.y_end : g.z_max;
         point[axis] = low + share * (high - low);
+        if (axis == 2) point[2] = true_z(g, point[2]);
 
         const bool in_pi[3] = {pi.x, pi.y, pi.z};
         const char names[3] = {'x', 'y', 'z'};

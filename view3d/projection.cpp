@@ -92,6 +92,7 @@ void setup_geometry(ViewGeometry& g, const SurfaceGrid& grid, int horizontal, in
     g.y_end = grid.y_end;
     g.z_min = grid.z_min;
     g.z_max = grid.z_max;
+    g.z_scale = grid.z_scale;
     const double dx = g.x_end - g.x_beg, dy = g.y_end - g.y_beg, dz = g.z_max - g.z_min;
     g.d3 = std::sqrt(dx * dx + dy * dy + dz * dz);
     g.d2 = std::sqrt(dx * dx + dy * dy);
@@ -140,6 +141,7 @@ void setup_view(const SurfaceGrid& grid) {
     GraphView& view = g_screen_view;
     view.scale =
         fit_scale(g_view_geometry, view.client_width - 2 * view.margin_x, view.client_height - 2 * view.margin_y);
+    view.z_step_scale = grid.z_scale;
     g_canvas_sizing = 's';
     settings.zoom = 1.0;
 }

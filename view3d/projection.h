@@ -37,6 +37,7 @@ struct ViewGeometry {
     double cos_from_sin = 1;       // sqrt(1 - sin_d^2), for the preview figure
     double u_off = 0, v_off = 0;   // make the box's smallest u and v 0
     double width = 1, height = 1;  // extent of the projected box in plane units
+    double z_scale = 1;            // drawn z per true z about z_min ("Fit Z To The Box")
 };
 extern ViewGeometry g_view_geometry;
 

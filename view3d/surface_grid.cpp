@@ -27,6 +27,7 @@ void SurfaceGrid::allocate(int intervals_x, int intervals_y, double xb, double x
     diag = 0;
     defined_count = 0;
     limits = ZLimits{};
+    z_scale = 1;
 }
 
 void SurfaceGrid::release() {
@@ -192,6 +193,19 @@ double z_limit_centre(const SurfaceGrid& grid, double zmin, double zmax, double 
     return *median;
 }
 
+// "Fit Z To The Box": the shown range, and every z_shown in it, stretched about z_min to
+// the height of the x-y diagonal. A flat range has no height to stretch.
+void fit_z_to_box(SurfaceGrid& grid) {
+    const double height = grid.z_max - grid.z_min;
+    const double scale = grid.diag / height;
+    if (!(height > 0) || !std::isfinite(scale) || !(scale > 0)) return;
+    grid.z_scale = scale;
+    for (std::vector<SurfacePoint>& row : grid.rows)
+        for (SurfacePoint& p : row)
+            if (!p.undefined) p.z_shown = grid.z_min + (p.z_shown - grid.z_min) * scale;
+    grid.z_max = grid.z_min + grid.diag;
+}
+
 }  // namespace
 
 void apply_z_limits(SurfaceGrid& grid, char reset) {
@@ -206,6 +220,7 @@ void apply_z_limits(SurfaceGrid& grid, char reset) {
     grid.computed_z_max = zmax;
 
     ZLimits& limits = grid.limits;
+    grid.z_scale = 1;
     if (zmin > zmax) {
         // No defined point: nothing is shown, and no range is divided by.
         limits.top = 0;
@@ -239,6 +254,7 @@ void apply_z_limits(SurfaceGrid& grid, char reset) {
         grid.z_min = zmin;
         grid.z_max = zmax;
     }
+    if (grid.fit_z) fit_z_to_box(grid);
 }
 
 }  // namespace view3d

@@ -75,12 +75,20 @@ struct SurfaceGrid {
     std::vector<Point3> turned;
     CellColorRow colors;
 
-    double z_min = 1e100, z_max = -1e100;                    // the Z range shown (Zmin, Zmax)
+    // The Z range shown (Zmin, Zmax), in drawn z: with fit_z the shown range is stretched
+    // about z_min by z_scale to the height of the x-y diagonal, and z_shown with it.
+    double z_min = 1e100, z_max = -1e100;
     double computed_z_min = 1e100, computed_z_max = -1e100;  // extremes of the defined z
     double diag = 0;                                         // the x-y diagonal
     double centre[3] = {0, 0, 0};                            // the pivot of every rotation
     int defined_count = 0;
     ZLimits limits;
+    bool fit_z = false;  // "Fit Z To The Box", applied by apply_z_limits
+    double z_scale = 1;  // drawn z per true z about z_min (1 without fit_z)
+
+    // The true z of a drawn z, and the true top of the shown range.
+    double true_z(double drawn) const { return z_scale == 1 ? drawn : z_min + (drawn - z_min) / z_scale; }
+    double true_z_max() const { return true_z(z_max); }
 
     bool empty() const { return rows.empty(); }
     SurfacePoint& at(int i, int j) { return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
@@ -130,7 +138,8 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, d
 std::vector<double> surface_row_xs(const SurfaceGrid& grid);
 
 // Rewrites every z_shown and sets z_min and z_max: reset 'y' chooses the automatic factor
-// (after a computation), 'n' keeps the factor the 3D customization dialog set.
+// (after a computation), 'n' keeps the factor the 3D customization dialog set. With fit_z
+// the shown range and z_shown are stretched to the diagonal's height (z_scale).
 void apply_z_limits(SurfaceGrid& grid, char reset);
 
 }  // namespace view3d
