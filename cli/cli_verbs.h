@@ -31,6 +31,9 @@ std::string cli_number(double value);    // "%.17g", "inf", "-inf", "nan"
 int cli_usage_error(const char* usage);  // prints the usage line, returns 2
 // A whole decimal number within [low, high], as the count options take it.
 bool cli_parse_count(const std::string& text, int low, int high, int& value);
+// A whole finite decimal number ("-0.5", "2e3"); no hexadecimal, infinity or NaN, which no
+// box or slider of the program gives.
+bool cli_parse_number(const std::string& text, double& value);
 
 struct FormulaStore;
 struct BoxRefusal;

@@ -62,7 +62,7 @@ std::string run_number(FormulaStore& store, const std::string& text) {
 
 std::string run_label(const std::string& value_text, const std::string& axis, bool pi_units) {
     double value = 0;
-    if (!parse_double(value_text.c_str(), value)) return "error\tVALUE is not a number";
+    if (!cli_parse_number(value_text, value)) return "error\tVALUE is not a number";
     if (axis != "x" && axis != "y" && axis != "z") return "error\tAXIS must be x, y or z";
     bool& setting = axis == "x" ? g_pi_units.x : axis == "y" ? g_pi_units.y : g_pi_units.z;
     setting = pi_units;

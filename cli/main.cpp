@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 
 #include "cli/cli_verbs.h"
@@ -30,6 +31,10 @@ bool cli_parse_count(const std::string& text, int low, int high, int& value) {
     const char* end = text.data() + text.size();
     auto [rest, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && rest == end && value >= low && value <= high;
+}
+
+bool cli_parse_number(const std::string& text, double& value) {
+    return text.find('\0') == std::string::npos && parse_double(text.c_str(), value) && std::isfinite(value);
 }
 
 int cli_fail(const char* message) {

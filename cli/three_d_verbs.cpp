@@ -34,7 +34,7 @@ constexpr const char* kSurfaceUsage = "surface FORMULA XBEG XEND YBEG YEND [--po
 constexpr const char* kRenderUsage =
     "render3d FORMULA XBEG XEND YBEG YEND --out FILE.bmp [--size WxH] [--points NX NY] [--threads N] "
     "[--mode polygons|lines|pixels] [--scheme r|g|b|c|m|y|1|o] [--ambient A] [--fog F] [--light VX VY VZ] "
-    "[--shine S] [--shading] [--grid] [--zoom Z] [--rotate AZ AX AY | --top | --bottom]";
+    "[--shine S] [--shading] [--grid] [--fit-z] [--zoom Z] [--rotate AZ AX AY | --top | --bottom]";
 // The grid holds at most 501 x 501 samples.
 constexpr int kLargestIntervals = 500;
 
@@ -44,13 +44,6 @@ struct SurfaceEntry {
     int points_x = 100, points_y = 100;
     int threads = 0;  // as many as the machine has cores
 };
-
-bool parse_double(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
-}
 
 // The five texts and --points; the options the caller does not know are handed to `other`,
 // which returns how many arguments it took (0: a malformed command line).
@@ -85,6 +78,9 @@ int read_entry(const SurfaceEntry& entry, SurfaceGrid& grid) {
     const std::string_view texts[4] = {entry.ranges[0], entry.ranges[1], entry.ranges[2], entry.ranges[3]};
     double ranges[4];
     if (int status = cli_refusal(read_region(store, texts, ranges))) return status;
+    for (int axis = 0; axis < 2; ++axis)
+        if (const char* message = surface_range_refusal(ranges[2 * axis], ranges[2 * axis + 1], axis == 0 ? 'x' : 'y'))
+            return cli_fail(message);
     char text[kMaxTypedLength + 1];
     if (!take_box_text(store, entry.formula, text)) return cli_fail_box("ERROR IN FORMULA EDIT BOX:", store);
     std::strcpy(g_equation_text, text);
@@ -175,19 +171,19 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
     if (option == "--light" && left >= 3) {
         // As the sliders give it: no component positive, not all three 0.
         for (int c = 0; c < 3; ++c)
-            if (!parse_double(args[i + 1 + c], s.light[c]) || !(s.light[c] <= 0)) return 0;
+            if (!cli_parse_number(args[i + 1 + c], s.light[c]) || !(s.light[c] <= 0)) return 0;
         o.light_given = true;
         return s.light[0] != 0 || s.light[1] != 0 || s.light[2] != 0 ? 4 : 0;
     }
     if (option == "--shine" && left >= 1) {
         double shininess;
-        if (!parse_double(args[i + 1], shininess) || shininess < 0.1 || shininess > 0.9) return 0;
+        if (!cli_parse_number(args[i + 1], shininess) || shininess < 0.1 || shininess > 0.9) return 0;
         s.shiny = 1;
         s.shininess = static_cast<float>(shininess);
         return 2;
     }
     if (option == "--zoom" && left >= 1)
-        return parse_double(args[i + 1], o.zoom) && o.zoom >= 1.0 / 16 && o.zoom <= 4 ? 2 : 0;
+        return cli_parse_number(args[i + 1], o.zoom) && o.zoom >= 1.0 / 16 && o.zoom <= 4 ? 2 : 0;
     if (option == "--shading") {
         s.shading = 1;
         return 1;
@@ -196,13 +192,17 @@ std::size_t parse_render_option(const CliArgs& args, std::size_t i, RenderOption
         o.grid = true;
         return 1;
     }
+    if (option == "--fit-z") {
+        s.fit_z = 1;
+        return 1;
+    }
     if ((option == "--top" || option == "--bottom") && o.rotation == 'n') {
         o.rotation = option == "--top" ? 't' : 'b';
         return 1;
     }
     if (option == "--rotate" && left >= 3 && o.rotation == 'n') {
         for (int c = 0; c < 3; ++c)
-            if (!parse_double(args[i + 1 + c], o.angles[c]) || !std::isfinite(o.angles[c])) return 0;
+            if (!cli_parse_number(args[i + 1 + c], o.angles[c])) return 0;
         o.rotation = 'r';
         return 4;
     }
@@ -220,6 +220,9 @@ int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out
     out = options.out;
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
+    // As the dialog computes it with "Fit Z To The Box" set.
+    grid.fit_z = options.settings.fit_z != 0;
+    g_three_d_settings.fit_z = options.settings.fit_z;
     if (compute(grid, entry.threads) != SurfaceResult::done) return cli_fail(kNoDefinedPointMessage);
 
     GraphView& view = g_screen_view;

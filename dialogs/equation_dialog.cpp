@@ -34,6 +34,7 @@
 #include "view2d/graph_view.h"
 #include "view3d/surface_grid.h"
 #include "view3d/three_d_graph.h"
+#include "view3d/three_d_settings.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ void start_worker_run(Window& w, const double ranges[4]) {
     } else {
         run->surface.allocate(g_formula.surface_points_x, g_formula.surface_points_y, ranges[kXBegin], ranges[kXEnd],
                               ranges[kYBegin], ranges[kYEnd]);
+        run->surface.fit_z = view3d::g_three_d_settings.fit_z != 0;
         start_worker([run] { surface_worker(*run); });
     }
 }
@@ -296,6 +298,15 @@ void on_ok(Window& w) {
     if (!refusal.accepted()) {
         refuse(w, kTextBoxes[refusal.box], refusal.message, refusal.validation ? kRangeTopic : 0);
         return;
+    }
+    if (!is_equation()) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const char* message =
+                view3d::surface_range_refusal(ranges[2 * axis], ranges[2 * axis + 1], axis == 0 ? 'x' : 'y');
+            if (message == nullptr) continue;
+            refuse(w, kTextBoxes[2 * axis], message, 0);
+            return;
+        }
     }
 
     char text[kMaxTypedLength + 1];

@@ -57,6 +57,7 @@ int help_topic_of(int template_number, int control) {
         case default_settings: return 6;
         case limit_box:
         case limit:
+        case fit_z:
         case 1184: return 7;
         case polygons:
         case lines:
@@ -270,7 +271,7 @@ void show_z_range(Window& page) {
     char text[64];
     std::snprintf(text, sizeof text, "Z min=%f", grid().z_min);
     page.set_text(z_min_text, text);
-    std::snprintf(text, sizeof text, "Z max=%f", grid().z_max);
+    std::snprintf(text, sizeof text, "Z max=%f", grid().true_z_max());
     page.set_text(z_max_text, text);
 }
 
@@ -290,6 +291,7 @@ void show_other_features(Window& page) {
     show_z_range(page);
     page.check_radio(polygons, pixels, s.drawing_mode == 'l' ? lines : s.drawing_mode == 'p' ? pixels : polygons);
     page.set_checked(toolbar, g_state.toolbar_choice);
+    page.set_checked(fit_z, s.fit_z != 0);
 }
 
 void set_z_limit(Window& page, int factor) {
@@ -327,6 +329,7 @@ std::intptr_t other_features_procedure(Window& page, const Event& e) {
                     repaint_preview();
                     return 1;
                 case toolbar: g_state.toolbar_choice = page.checked(toolbar); return 1;
+                case fit_z: s.fit_z = page.checked(fit_z) ? 1 : 0; return 1;
                 default: return 0;
             }
         default: return 0;
@@ -389,7 +392,16 @@ void on_ok(Window& w) {
     }
     g_main_services.state_3d();
     g_main_services.set_toolbar_shown(g_state.toolbar_choice);
+    const bool fit_changed = grid().fit_z != (settings.fit_z != 0);
+    if (fit_changed) {
+        // The Z range drawn anew in its true proportion or fitted to the box; the rotations
+        // turn about its new middle.
+        grid().fit_z = settings.fit_z != 0;
+        view3d::apply_z_limits(grid(), 'n');
+        grid().centre[2] = (grid().z_min + grid().z_max) * 0.5;
+    }
     view3d::setup_view(grid());
+    if (fit_changed) g_screen_view.choose_automatic_steps_3d();
     w.enable(kOk, false);
     w.enable(kCancel, false);
 

@@ -54,6 +54,7 @@ inline constexpr int limit = 1155;
 inline constexpr int z_min_text = 1251;
 inline constexpr int z_max_text = 1254;
 inline constexpr int toolbar = 1150;
+inline constexpr int fit_z = 1320;  // "Fit Z To The Box"
 }  // namespace CustomizationControl
 
 // The shadow computation ended without completing (it was cancelled).

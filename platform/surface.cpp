@@ -327,6 +327,39 @@ void Surface::note_drawn_points(const SurfacePoint* points, int count, int reach
 // the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
 // pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
 void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase) {
+    // A line reaching far beyond any picture (a frame of a picture two billion pixels tall)
+    // is first cut to the target: walking it pixel by pixel would take billions of steps,
+    // and its error terms would leave the int range. Only the dotted pattern's parity of
+    // the steps cut off is kept.
+    constexpr std::int64_t kFar = std::int64_t{1} << 20;
+    const std::int64_t wide_dx = std::abs(std::int64_t{x2} - x1), wide_dy = std::abs(std::int64_t{y2} - y1);
+    if (wide_dx > kFar || wide_dy > kFar) {
+        const double ax = x1, ay = y1, ddx = static_cast<double>(x2) - x1, ddy = static_cast<double>(y2) - y1;
+        const double p[4] = {-ddx, ddx, -ddy, ddy};
+        const double q[4] = {ax - (t.left - 1), t.right - ax, ay - (t.top - 1), t.bottom - ay};
+        double t0 = 0, t1 = 1;
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0) t0 = 2;  // parallel to this side and outside it
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+        }
+        const std::int64_t steps = std::max(wide_dx, wide_dy);
+        auto keep_parity = [&](std::int64_t skipped) { phase = static_cast<int>((std::int64_t{phase} + skipped) & 1); };
+        if (t0 >= t1) {
+            keep_parity(steps);
+            return;
+        }
+        const auto skipped = static_cast<std::int64_t>(t0 * static_cast<double>(steps));
+        keep_parity(skipped);
+        x1 = static_cast<int>(std::lround(ax + t0 * ddx));
+        y1 = static_cast<int>(std::lround(ay + t0 * ddy));
+        x2 = static_cast<int>(std::lround(ax + t1 * ddx));
+        y2 = static_cast<int>(std::lround(ay + t1 * ddy));
+    }
     const QRgb colour = 0xFF000000u | pen_.colour;
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;

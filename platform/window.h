@@ -318,7 +318,8 @@ public:
     // Types into an edit box as the user would (replacing its text): text_changed follows.
     void type_text(int id, std::string_view text);
 
-    // Up-downs (with their buddy edit box, which always shows the position) and sliders.
+    // Up-downs (with their buddy edit box, which shows the position, or a text that is no
+    // number set with set_text on the buddy) and sliders.
     void set_range(int id, int low, int high);
     void set_position(int id, int position);
     int position(int id) const;

@@ -489,13 +489,14 @@ int Window::control_at(int x, int y) const {
 void Window::set_text(int id, std::string_view text) {
     QString value = to_qt(text);
     if (QSpinBox* up_down = up_down_of_buddy(host_, id)) {
-        // The buddy box of an up-down shows its position: the text sets it.
+        // The buddy box of an up-down shows its position: a number sets it, any other text
+        // (a space while the up-down has nothing to offer) shows in place of the position.
         bool ok = false;
         int number = value.trimmed().toInt(&ok);
-        if (ok) {
-            Quiet quiet(host_);
-            up_down->setValue(number);
-        }
+        if (!ok && value.isEmpty()) return;
+        Quiet quiet(host_);
+        up_down->setSpecialValueText(ok ? QString() : value);
+        up_down->setValue(ok ? number : up_down->minimum());
         return;
     }
     QWidget* widget = host_->control(id);

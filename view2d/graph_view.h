@@ -306,6 +306,8 @@ public:
     double base_canvas_height = 0;  // also the origin of the flipped y axis
     double zoom_x = 1, zoom_y = 1;
     double scale = 1;  // pixels per world unit at zoom 1
+    // The 3D graph's drawn z per true z ("Fit Z To The Box"): the z grid steps are true z.
+    double z_step_scale = 1;
     double vis_x_min = 0, vis_x_max = 0, vis_y_min = 0, vis_y_max = 0;
     double origin_x = 0, origin_y = 0;
     double first_grid_x = 0, first_grid_y = 0;

@@ -95,7 +95,10 @@ void GraphView::compute_visible_extents() {
 
 void GraphView::compute_step_candidates(char axis, double base) {
     const bool three_d = axis == 'x' || axis == 'y' || axis == 'z';
-    const double pixels_per_unit = axis == 'X' ? scale * zoom_x : axis == 'Y' ? scale * zoom_y : scale;
+    const double pixels_per_unit = axis == 'X'   ? scale * zoom_x
+                                   : axis == 'Y' ? scale * zoom_y
+                                   : axis == 'z' ? scale * z_step_scale
+                                                 : scale;
     if (pixels_per_unit == 0 || !std::isfinite(pixels_per_unit)) return;
     std::vector<double>& list = g_step_candidates.list(grid_axis_of(axis), base != 1);
     for (int i = 0; i < 140; ++i) {

@@ -1,5 +1,6 @@
 #include "view3d/box_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,14 @@ constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6
 constexpr int kMaxBullets = 10000;
 constexpr Colour kWhite = rgb(255, 255, 255);
 
+// The true z of a drawn z and back ("Fit Z To The Box" stretches the Z range about z_min).
+double true_z(const ViewGeometry& g, double drawn) {
+    return g.z_scale == 1 ? drawn : g.z_min + (drawn - g.z_min) / g.z_scale;
+}
+double drawn_z(const ViewGeometry& g, double value) {
+    return g.z_scale == 1 ? value : g.z_min + (value - g.z_min) * g.z_scale;
+}
+
 bool inside(const ClipRect& clip, int x, int y) {
     return clip.left <= x && x <= clip.right && clip.top <= y && y <= clip.bottom;
 }
@@ -28,9 +37,13 @@ void draw_axis_marks(const ViewGeometry& g, const Rotation& rotation, const Proj
                      PointAt point_at) {
     if (!(step > 0) || !std::isfinite(step)) return;
     const int r = style.bullet_radius;
+    // The first value lies at or below `low`, and where low / step rounds just below a whole
+    // number (3 / 0.2 = 14.999...), a whole step below: such values belong to no edge.
+    const double floor = low - step * 1e-9;
     double v = whole_part(low / step) * step;
     for (int n = 0; v <= high && n < kMaxBullets; ++n, v += step) {
-        const Point3 p = point_at(v);
+        if (v < floor) continue;
+        const Point3 p = point_at(std::max(v, low));
         const ProjectedPixel px = project_pixel(g, rotation, frame, p.x, p.y, p.z);
         if (!inside(style.clip, px.x, px.y)) continue;
         if (style.grid.bullets == 'y') canvas.ellipse(px.x - r, px.y - r, px.x + r, px.y + r);
@@ -117,9 +130,11 @@ void draw_box_and_grid(const ViewGeometry& g, const Rotation& rotation, const Pr
     draw_axis_marks(g, rotation, frame, style, canvas, g.y_beg, g.y_end, style.grid.y_step, style.pi.y, [&](double v) {
         return Point3{g.x_beg, v, g.z_min};
     });
-    draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, g.z_max, style.grid.z_step, style.pi.z, [&](double v) {
-        return Point3{g.x_beg, g.y_beg, v};
-    });
+    // The z values are true z, drawn where a Z range fitted to the box puts them.
+    draw_axis_marks(g, rotation, frame, style, canvas, g.z_min, true_z(g, g.z_max), style.grid.z_step, style.pi.z,
+                    [&](double v) {
+                        return Point3{g.x_beg, g.y_beg, drawn_z(g, v)};
+                    });
 
     if (style.edges) {
         const BoxEdgeSegments segments = box_edge_segments(g, rotation, frame);
@@ -151,16 +166,15 @@ BoxEdgeSegments box_edge_segments(const ViewGeometry& g, const Rotation& rotatio
     for (int e = 0; e < 12; ++e) {
         const PlanePixel a = corners[kEdges[e][0]], b = corners[kEdges[e][1]];
         if (!hidden[kEdges[e][0]] && !hidden[kEdges[e][1]]) {
-            out.segments[out.count++] = {
-                static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y), e, -1};
+            out.segments[out.count++] = {held_pixel(a.x), held_pixel(a.y), held_pixel(b.x), held_pixel(b.y), e, -1};
             continue;
         }
         // Ten parts, each solid over the background and dotted where it runs behind the surface.
         for (int part = 0; part < 10; ++part) {
-            out.segments[out.count++] = {static_cast<int>(a.x + (b.x - a.x) * part / 10),
-                                         static_cast<int>(a.y + (b.y - a.y) * part / 10),
-                                         static_cast<int>(a.x + (b.x - a.x) * (part + 1) / 10),
-                                         static_cast<int>(a.y + (b.y - a.y) * (part + 1) / 10),
+            out.segments[out.count++] = {held_pixel(a.x + (b.x - a.x) * part / 10),
+                                         held_pixel(a.y + (b.y - a.y) * part / 10),
+                                         held_pixel(a.x + (b.x - a.x) * (part + 1) / 10),
+                                         held_pixel(a.y + (b.y - a.y) * (part + 1) / 10),
                                          e,
                                          part};
         }
@@ -258,6 +272,7 @@ std::optional<std::string> edge_tooltip_at(const EdgeTable& table, const ViewGeo
         const double low = axis == 0 ? g.x_beg : axis == 1 ? g.y_beg : g.z_min;
         const double high = axis == 0 ? g.x_end : axis == 1 ? g.y_end : g.z_max;
         point[axis] = low + share * (high - low);
+        if (axis == 2) point[2] = true_z(g, point[2]);
 
         const bool in_pi[3] = {pi.x, pi.y, pi.z};
         const char names[3] = {'x', 'y', 'z'};

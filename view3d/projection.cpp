@@ -35,12 +35,12 @@ PlanePixel placed(const ViewGeometry& g, const ProjectionFrame& f, const double 
             f.box_origin_y - v * s + f.origin_y + f.extra_y - f.shift_y - f.scroll_y};
 }
 
+}  // namespace
+
 int held_pixel(double value) {
     if (!(value == value)) return 0;  // not a number
     return static_cast<int>(std::clamp(value, -kPixelLimit, kPixelLimit));
 }
-
-}  // namespace
 
 Point3 box_corner(const ViewGeometry& g, int corner) {
     const int base = corner % 4;
@@ -92,6 +92,7 @@ void setup_geometry(ViewGeometry& g, const SurfaceGrid& grid, int horizontal, in
     g.y_end = grid.y_end;
     g.z_min = grid.z_min;
     g.z_max = grid.z_max;
+    g.z_scale = grid.z_scale;
     const double dx = g.x_end - g.x_beg, dy = g.y_end - g.y_beg, dz = g.z_max - g.z_min;
     g.d3 = std::sqrt(dx * dx + dy * dy + dz * dz);
     g.d2 = std::sqrt(dx * dx + dy * dy);
@@ -138,8 +139,9 @@ void setup_view(const SurfaceGrid& grid) {
     ThreeDSettings& settings = g_three_d_settings;
     setup_geometry(g_view_geometry, grid, settings.horizontal, settings.vertical);
     GraphView& view = g_screen_view;
-    view.scale = fit_scale(g_view_geometry, view.initial_drawable_width - 2 * view.margin_x,
-                           view.initial_drawable_height - 2 * view.margin_y);
+    view.scale =
+        fit_scale(g_view_geometry, view.client_width - 2 * view.margin_x, view.client_height - 2 * view.margin_y);
+    view.z_step_scale = grid.z_scale;
     g_canvas_sizing = 's';
     settings.zoom = 1.0;
 }
@@ -166,8 +168,10 @@ void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const 
 void layout_canvas(GraphView& view) {
     const ViewGeometry& g = g_view_geometry;
     const double zoom = g_three_d_settings.zoom;
-    const double window_width = view.initial_drawable_width - 2 * view.margin_x;
-    const double window_height = view.initial_drawable_height - 2 * view.margin_y;
+    // The plot area the paint shows now: the window may have changed its size, or the
+    // toolbar its height, since the first size of the window was taken.
+    const double window_width = view.client_width - 2 * view.margin_x;
+    const double window_height = view.client_height - 2 * view.margin_y;
     const char sizing = g_canvas_sizing;
     const double content_width = g.width * view.scale * zoom;
     const double content_height = g.height * view.scale * zoom;
@@ -179,9 +183,9 @@ void layout_canvas(GraphView& view) {
         view.canvas_height = std::max(content_height + 10, window_height);
     }
     view.scroll_x = view.scroll_y = 0;
-    view.box_origin_x = static_cast<int>(std::trunc((view.canvas_width - content_width) / 2) + view.origin_x);
+    view.box_origin_x = held_pixel(std::trunc((view.canvas_width - content_width) / 2) + view.origin_x);
     view.box_origin_y =
-        static_cast<int>(view.canvas_height - std::trunc((view.canvas_height - content_height) / 2) - view.origin_y);
+        held_pixel(view.canvas_height - std::trunc((view.canvas_height - content_height) / 2) - view.origin_y);
     view.shift_x = view.shift_y = view.grow_x = view.grow_y = 0;
     if (sizing == 'e') {
         int min_x = 0, min_y = 0, max_x = 0, max_y = 0;

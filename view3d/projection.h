@@ -37,6 +37,7 @@ struct ViewGeometry {
     double cos_from_sin = 1;       // sqrt(1 - sin_d^2), for the preview figure
     double u_off = 0, v_off = 0;   // make the box's smallest u and v 0
     double width = 1, height = 1;  // extent of the projected box in plane units
+    double z_scale = 1;            // drawn z per true z about z_min ("Fit Z To The Box")
 };
 extern ViewGeometry g_view_geometry;
 
@@ -70,12 +71,14 @@ PlanePixel project_point(const ViewGeometry& geometry, const Rotation& rotation,
 // The same truncated toward zero (the mode 'n'), held within the surface's +-32767.
 ProjectedPixel project_pixel(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
                              double x, double y, double z);
+// A pixel coordinate truncated toward zero and held within +-32767 (0 for no number).
+int held_pixel(double value);
 // The screen-side shorthands with the process-wide geometry and rotation.
 PlanePixel project_point(const GraphView& view, double x, double y, double z);
 ProjectedPixel project_pixel(const GraphView& view, double x, double y, double z);
 
 // The eye and plane for the grid's range and Z range and the settings' H and V, and the
-// fit of the box into the screen view's first drawable size minus a 10-pixel allowance:
+// fit of the box into the screen view's plot area minus a 10-pixel allowance:
 // sets the screen view's scale, the sizing mode 's' and zoom 1.
 void setup_view(const SurfaceGrid& grid);
 // The geometry alone, for the view of a given drawable width and height (no margins).

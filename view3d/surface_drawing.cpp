@@ -218,9 +218,8 @@ SurfaceDrawing prepare_drawing(GraphView& view, SurfaceGrid& grid) {
         } else if (!canvas) {
             view.shift_x = view.shift_y = view.grow_x = view.grow_y = 0;
             canvas = std::make_unique<Surface>();
-            canvas->create_bitmap(
-                static_cast<int>(view.initial_drawable_width - 2 * view.margin_x + 1),
-                static_cast<int>(view.initial_drawable_height - 2 * view.margin_y + view.toolbar_height + 1));
+            canvas->create_bitmap(static_cast<int>(view.client_width - 2 * view.margin_x + 1),
+                                  static_cast<int>(view.client_height - 2 * view.margin_y + view.toolbar_height + 1));
         }
         canvas->fill_rect(0, 0, static_cast<int>(view.canvas_width) + 1, static_cast<int>(view.canvas_height) + 1,
                           rgb(255, 255, 255));

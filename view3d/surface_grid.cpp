@@ -27,6 +27,7 @@ void SurfaceGrid::allocate(int intervals_x, int intervals_y, double xb, double x
     diag = 0;
     defined_count = 0;
     limits = ZLimits{};
+    z_scale = 1;
 }
 
 void SurfaceGrid::release() {
@@ -40,6 +41,14 @@ void SurfaceGrid::release() {
     colors.shrink_to_fit();
     nx = ny = 0;
     defined_count = 0;
+}
+
+const char* surface_range_refusal(double begin, double end, char axis) {
+    const bool drawable = std::fabs(begin) <= kSurfaceRangeLimit && std::fabs(end) <= kSurfaceRangeLimit &&
+                          end - begin >= kSurfaceWidthLeast;
+    if (drawable) return nullptr;
+    return axis == 'x' ? "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE"
+                       : "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE";
 }
 
 std::vector<double> surface_row_xs(const SurfaceGrid& grid) {
@@ -129,7 +138,10 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     int last_percent = -1;
     auto rows_done = [&](int done) {
         const double x = done <= grid.nx ? xs[static_cast<std::size_t>(done)] : grid.x_end;
-        const int percent = static_cast<int>((x - grid.x_beg) * 100 / (grid.x_end - grid.x_beg));
+        // A range too wide for its width to be a number has no percentage to show.
+        const double share = (x - grid.x_beg) * 100 / (grid.x_end - grid.x_beg);
+        if (!(share >= 0 && share <= 100)) return;
+        const int percent = static_cast<int>(share);
         if (percent == last_percent) return;
         last_percent = percent;
         sink.send(percent);
@@ -155,6 +167,47 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     return grid.defined_count > 0 ? SurfaceResult::done : SurfaceResult::no_point;
 }
 
+namespace {
+
+// The middle of the shown range: the middle of the computed range, unless the shown range
+// around it would leave most defined points outside (a pole's few huge values pull the
+// middle far from the rest of the surface, and beyond about 1e16 the range +- half_width
+// around it is lost in rounding altogether); then the median of the defined z, around
+// which at least half of them lie within any width.
+double z_limit_centre(const SurfaceGrid& grid, double zmin, double zmax, double half_width) {
+    double mid = (zmin + zmax) / 2;
+    if (!std::isfinite(mid)) mid = zmin / 2 + zmax / 2;
+    const double lo = mid - half_width, hi = mid + half_width;
+    std::vector<double> defined;
+    defined.reserve(static_cast<std::size_t>(grid.defined_count));
+    std::size_t inside = 0;
+    for (const std::vector<SurfacePoint>& row : grid.rows)
+        for (const SurfacePoint& p : row) {
+            if (p.undefined) continue;
+            defined.push_back(p.z);
+            if (lo <= p.z && p.z <= hi) ++inside;
+        }
+    if (lo < hi && 2 * inside >= defined.size()) return mid;
+    const auto median = defined.begin() + static_cast<std::ptrdiff_t>(defined.size() / 2);
+    std::nth_element(defined.begin(), median, defined.end());
+    return *median;
+}
+
+// "Fit Z To The Box": the shown range, and every z_shown in it, stretched about z_min to
+// the height of the x-y diagonal. A flat range has no height to stretch.
+void fit_z_to_box(SurfaceGrid& grid) {
+    const double height = grid.z_max - grid.z_min;
+    const double scale = grid.diag / height;
+    if (!(height > 0) || !std::isfinite(scale) || !(scale > 0)) return;
+    grid.z_scale = scale;
+    for (std::vector<SurfacePoint>& row : grid.rows)
+        for (SurfacePoint& p : row)
+            if (!p.undefined) p.z_shown = grid.z_min + (p.z_shown - grid.z_min) * scale;
+    grid.z_max = grid.z_min + grid.diag;
+}
+
+}  // namespace
+
 void apply_z_limits(SurfaceGrid& grid, char reset) {
     double zmax = -1e100, zmin = 1e100;
     for (const std::vector<SurfacePoint>& row : grid.rows)
@@ -167,6 +220,7 @@ void apply_z_limits(SurfaceGrid& grid, char reset) {
     grid.computed_z_max = zmax;
 
     ZLimits& limits = grid.limits;
+    grid.z_scale = 1;
     if (zmin > zmax) {
         // No defined point: nothing is shown, and no range is divided by.
         limits.top = 0;
@@ -183,10 +237,10 @@ void apply_z_limits(SurfaceGrid& grid, char reset) {
     limits.available = limits.top < kZLimitLow ? 'n' : 'y';
     if (reset == 'y') limits.factor = std::min(kZLimitCap, limits.top);
 
-    const double mid = (zmin + zmax) / 2;
-    const double hi = mid + limits.factor * grid.diag;
-    const double lo = mid - limits.factor * grid.diag;
     if (limits.available == 'y') {
+        const double mid = z_limit_centre(grid, zmin, zmax, limits.factor * grid.diag);
+        const double hi = mid + limits.factor * grid.diag;
+        const double lo = mid - limits.factor * grid.diag;
         for (std::vector<SurfacePoint>& row : grid.rows)
             for (SurfacePoint& p : row)
                 if (!p.undefined) p.z_shown = p.z > hi ? hi : p.z < lo ? lo : p.z;
@@ -200,6 +254,7 @@ void apply_z_limits(SurfaceGrid& grid, char reset) {
         grid.z_min = zmin;
         grid.z_max = zmax;
     }
+    if (grid.fit_z) fit_z_to_box(grid);
 }
 
 }  // namespace view3d

@@ -56,7 +56,9 @@ struct CellColor {
 using ProjectedGrid = std::vector<std::vector<ProjectedPixel>>;
 using CellColorRow = std::vector<CellColor>;
 
-// The Z limits: the shown range is the middle of the computed range +- factor * diag.
+// The Z limits: the shown range is the middle of the computed range +- factor * diag, or
+// the median of the defined z +- factor * diag where the middle would leave most of them
+// outside.
 inline constexpr int kZLimitLow = 1;   // the lowest factor offered
 inline constexpr int kZLimitCap = 10;  // the highest factor offered
 struct ZLimits {
@@ -73,12 +75,20 @@ struct SurfaceGrid {
     std::vector<Point3> turned;
     CellColorRow colors;
 
-    double z_min = 1e100, z_max = -1e100;                    // the Z range shown (Zmin, Zmax)
+    // The Z range shown (Zmin, Zmax), in drawn z: with fit_z the shown range is stretched
+    // about z_min by z_scale to the height of the x-y diagonal, and z_shown with it.
+    double z_min = 1e100, z_max = -1e100;
     double computed_z_min = 1e100, computed_z_max = -1e100;  // extremes of the defined z
     double diag = 0;                                         // the x-y diagonal
     double centre[3] = {0, 0, 0};                            // the pivot of every rotation
     int defined_count = 0;
     ZLimits limits;
+    bool fit_z = false;  // "Fit Z To The Box", applied by apply_z_limits
+    double z_scale = 1;  // drawn z per true z about z_min (1 without fit_z)
+
+    // The true z of a drawn z, and the true top of the shown range.
+    double true_z(double drawn) const { return z_scale == 1 ? drawn : z_min + (drawn - z_min) / z_scale; }
+    double true_z_max() const { return true_z(z_max); }
 
     bool empty() const { return rows.empty(); }
     SurfacePoint& at(int i, int j) { return rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
@@ -91,6 +101,15 @@ struct SurfaceGrid {
     // Frees everything (the grid is absent afterwards).
     void release();
 };
+
+// The x-y ranges the 3D graph draws: within +-kSurfaceRangeLimit and at least
+// kSurfaceWidthLeast wide, so that every square and product the view, the light, the
+// shadows and the drawing order form of the box's coordinates stays a finite, normal
+// number. Beyond them a surface would come out as a box without a surface, or not at all.
+inline constexpr double kSurfaceRangeLimit = 1e50;
+inline constexpr double kSurfaceWidthLeast = 1e-50;
+// The message for a range of `axis` ('x' or 'y') the 3D graph cannot draw, or nullptr.
+const char* surface_range_refusal(double begin, double end, char axis);
 
 // The message of a computation that found F defined at none of the samples.
 inline constexpr const char* kNoDefinedPointMessage = "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE";
@@ -119,7 +138,8 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, d
 std::vector<double> surface_row_xs(const SurfaceGrid& grid);
 
 // Rewrites every z_shown and sets z_min and z_max: reset 'y' chooses the automatic factor
-// (after a computation), 'n' keeps the factor the 3D customization dialog set.
+// (after a computation), 'n' keeps the factor the 3D customization dialog set. With fit_z
+// the shown range and z_shown are stretched to the diagonal's height (z_scale).
 void apply_z_limits(SurfaceGrid& grid, char reset);
 
 }  // namespace view3d

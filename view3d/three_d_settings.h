@@ -25,6 +25,10 @@ struct ThreeDSettings {
     int horizontal = 5;        // H: 2..10, thirds of the box diagonal beyond the near corner
     int vertical = 3;          // V: 0..5, thirds of the box diagonal above Zmax
     double zoom = 1.0;         // magnification after the fit scale
+    // "Fit Z To The Box": the shown Z range drawn as tall as the x-y diagonal (the box
+    // about as tall as wide) instead of in its true proportion; labels and tooltips keep
+    // the true z.
+    std::uint8_t fit_z = 0;
 };
 extern ThreeDSettings g_three_d_settings;
 

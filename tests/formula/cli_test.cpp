@@ -90,6 +90,9 @@ TEST(Cli, SingleVerbsPrintOneResultLine) {
     EXPECT_EQ(run(cli() + " eval function 'sin(x)' pi/2"), "value\t1\n");
     EXPECT_EQ(run(cli() + " number '5!'"), "value\t120\n");
     EXPECT_EQ(run(cli() + " label -3.14159265 x --pi"), "text\t-pi*1\n");
+    // No label of the program shows a value that is not a finite number.
+    for (const char* value : {"nan", "inf", "-inf", "0x10"})
+        EXPECT_EQ(run(cli() + " label " + value + " x --pi"), "error\tVALUE is not a number\n") << value;
     run(cli() + " eval nonsense x 1 2>/dev/null", &status);
     EXPECT_EQ(status, 2);
 }

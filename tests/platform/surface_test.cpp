@@ -136,6 +136,22 @@ TEST_F(SurfaceTest, ShapesExcludeTheirRightAndBottomEdgeAndLinesTheirEndPixel) {
     }
 }
 
+// Lines whose ends lie near the ends of the int range (the frame of a picture two billion
+// pixels tall) draw their visible part, at once, without leaving the int range.
+TEST_F(SurfaceTest, LinesReachingFarBeyondThePictureDrawTheirVisiblePart) {
+    surface.line(-2000000000, 4, 2000000000, 4);
+    surface.line(3, 1, 3, 2000000000);
+    surface.line(9, 2000000000, 9, 2);
+    surface.line(-2000000000, -2000000000, -1999999000, 2000000000);  // never on the picture
+    EXPECT_EQ(picture(surface, 12, 6),
+              "............\n"
+              "...#........\n"
+              "...#........\n"
+              "...#.....#..\n"
+              "############\n"
+              "...#.....#..\n");
+}
+
 TEST_F(SurfaceTest, AdjacentRectanglesJoinWithoutOverlap) {
     const Colour other = rgb(10, 20, 30);
     surface.rectangle(0, 0, 5, 6);

@@ -29,6 +29,22 @@ TEST_F(Box, TheFirstBulletLiesAtTheWholePartOfTheStartTimesTheStep) {
     EXPECT_NE(canvas().pixel(odd.x, odd.y - 2), kBoxColour);
 }
 
+// Z = 3: the Z range is [3, 3], and 3 / 0.2 rounds to 14.999..., whose whole part would put
+// a first bullet and its label "2.8" below the floor.
+TEST_F(Box, NoZBulletLiesOutsideTheZRange) {
+    open_window(1000, 700);
+    show("3", -2, 2, -2, 2, 20, 20);
+    g_screen_view.grid_on = 1;
+    g_grid.z_step = 0.2;
+    g_grid.x_step = g_grid.y_step = 10;  // no x and y bullets but at the corner
+    draw_surface(g_screen_view, g_three_d.grid);
+    const ProjectedPixel below = pixel_of(-2, -2, 2.8);
+    const ProjectedPixel floor = pixel_of(-2, -2, 3);
+    ASSERT_GT(below.y - floor.y, 10);
+    EXPECT_EQ(count(canvas(), kBoxColour, below.x - 3, below.y - 3, below.x + 4, below.y + 4), 0);
+    EXPECT_EQ(count(canvas(), kBoxLabelColour, below.x, below.y, below.x + 30, below.y + 16), 0);
+}
+
 TEST_F(Box, TheFarCornerIsHiddenInTheUnrotatedView) {
     open_window(800, 600);
     show("sin(x)*cos(y)", -3, 3, -3, 3, 20, 20);

@@ -49,6 +49,10 @@ TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         {"'x*y' 0 1 1 1", "Y BEG MUST BE LESS THAN Y END\n"},
         {"'x*z' 0 1 0 1", "ERROR IN FORMULA EDIT BOX:\n"},
         {"'Sqr(-1-x^2)' 0 1 0 1", "THE FUNCTION IS NOT DEFINED AT ANY POINT OF THIS RANGE\n"},
+        // Ranges the boxes accept but the 3D graph cannot draw: refused, not a box without a surface.
+        {"'x+y' 0 1 0 '170!' --points 10 10", "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE\n"},
+        {"'x+y' 0 '1/170!' 0 '1/170!'", "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE\n"},
+        {"'x*y' '-170!' '170!' 0 1", "X RANGE MUST LIE WITHIN"},
     };
     const std::string out = testing::TempDir() + "quorvane_never3d.bmp";
     for (const Case& c : cases) {
@@ -58,9 +62,13 @@ TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         EXPECT_EQ(status, 1);
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
-    for (const char* malformed : {"--out x.bmp --mode faces", "--out x.bmp --ambient 55", "--out x.bmp --light 1 0 0",
-                                  "--out x.bmp --light 0 0 0", "--out x.bmp --points 501 10", "--grid",
-                                  "--out x.bmp --top --bottom", "--out x.bmp --rotate 30 20"}) {
+    for (const char* malformed :
+         {"--out x.bmp --mode faces", "--out x.bmp --ambient 55", "--out x.bmp --light 1 0 0",
+          "--out x.bmp --light 0 0 0", "--out x.bmp --points 501 10", "--grid", "--out x.bmp --top --bottom",
+          "--out x.bmp --rotate 30 20",
+          // What no slider or box gives: infinities, NaN, hexadecimal.
+          "--out x.bmp --light -inf -inf -inf", "--out x.bmp --light -1 nan 0", "--out x.bmp --rotate 0x10 0 0",
+          "--out x.bmp --rotate inf 0 0", "--out x.bmp --zoom 0x2", "--out x.bmp --shine 0x0.8"}) {
         int status = -1;
         run(cli() + " render3d 'x*y' 0 1 0 1 " + malformed + " 2>&1", &status);
         EXPECT_EQ(status, 2) << malformed;

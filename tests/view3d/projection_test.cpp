@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "three_d_fixture.h"
+#include "view3d/rotation_animation.h"
+#include "view3d/rotation_turn.h"
 
 namespace {
 
@@ -49,6 +51,47 @@ TEST_F(Projection, TheBoxFillsTheWindowLessTenPixelsInItsTighterDirection) {
         // from the canvas's right, within the truncation.
         EXPECT_NEAR(view.box_origin_x, (view.canvas_width - w) / 2, 1);
         EXPECT_NEAR(view.canvas_height - view.box_origin_y, (view.canvas_height - h) / 2, 1);
+    }
+}
+
+// Every corner of the box lies on the canvas the paint shows, and at zoom 1 without a
+// rotation that canvas is the plot area itself, also when the window has changed its size
+// since its first size was taken (a maximised window, a toolbar of another height) and
+// with the grid switched on.
+TEST_F(Projection, EveryBoxCornerLiesOnTheCanvasTheWindowShows) {
+    struct Case {
+        const char* formula;
+        int first_width, first_height, width, height;
+        char rotation;  // 'n' none, 'r' static angles, 't' "Show Top"
+    };
+    const Case cases[] = {{"x^2+y^2", 1280, 800, 1280, 781, 'n'},     {"sin(x)*cos(y)", 1280, 800, 1000, 600, 'n'},
+                          {"x*y", 800, 1000, 900, 1100, 'n'},         {"x^2+y^2", 1280, 800, 1280, 760, 'r'},
+                          {"sin(x)*cos(y)", 600, 900, 640, 480, 't'}, {"1/(x^2+y^2)", 1000, 700, 1000, 700, 'r'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.formula << " " << c.width << "x" << c.height << " " << c.rotation);
+        SetUp();
+        open_window(c.first_width, c.first_height);
+        GraphView& view = g_screen_view;
+        const int t = view.scroll_bar_thickness;
+        view.on_resize(c.width + t, c.height + t);
+        show(c.formula, -2, 2, -2, 2, 20, 20);
+        if (c.rotation == 'r') apply_static_rotation(StaticAngles{40, 25, 30});
+        if (c.rotation == 't') apply_static_rotation(preset_angles(-2, 2, -2, 2, true));
+        show_surface(true);  // the grid on
+        const Surface& shown = canvas();
+        if (c.rotation == 'n') {
+            EXPECT_NEAR(view.canvas_width, c.width - 2 * view.margin_x, 1e-6);
+            EXPECT_NEAR(view.canvas_height, c.height - 2 * view.margin_y, 1e-6);
+        }
+        // Where the drawing put them: a canvas grown by a rotation is scrolled afterwards.
+        ProjectionFrame frame = projection_frame(view);
+        frame.scroll_x = frame.scroll_y = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Point3 p = box_corner(g_view_geometry, corner);
+            const ProjectedPixel px = project_pixel(g_view_geometry, g_rotation.rotation, frame, p.x, p.y, p.z);
+            EXPECT_TRUE(0 <= px.x && px.x < view.canvas_width && px.x < shown.width()) << corner << ": " << px.x;
+            EXPECT_TRUE(0 <= px.y && px.y < view.canvas_height && px.y < shown.height()) << corner << ": " << px.y;
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+class SurfaceExtremes : public ThreeDTest {};
+
 TEST(SurfaceGrid, ZLimitsOfXTimesYCutTheRangeToThreeDiagonals) {
     SurfaceGrid grid;
     ASSERT_EQ(compute_grid(grid, "x*y", -10, 10, -10, 10), SurfaceResult::done);
@@ -51,7 +53,7 @@ TEST(SurfaceGrid, TheHighestClippingFactorIsTheWholePartOfTheRatio) {
         grid.diag = 5;
         grid.at(0, 0).z = 0;
         grid.at(1, 1).z = 10 * c.ratio;
-        grid.at(0, 1).z = grid.at(1, 0).z = 1;
+        grid.at(0, 1).z = grid.at(1, 0).z = 5 * c.ratio;
         apply_z_limits(grid, 'y');
         EXPECT_EQ(grid.limits.top, c.top);
         EXPECT_EQ(grid.limits.available, c.available);
@@ -68,6 +70,8 @@ TEST(SurfaceGrid, TheCustomizationsFactorIsKeptWithoutReset) {
     grid.allocate(1, 1, 0, 3, 0, 4);
     grid.diag = 5;
     grid.at(1, 1).z = 100;  // ratio 10
+    grid.at(0, 1).z = 45;
+    grid.at(1, 0).z = 55;
     grid.limits.factor = 2;
     apply_z_limits(grid, 'n');
     EXPECT_EQ(grid.limits.factor, 2);
@@ -75,6 +79,66 @@ TEST(SurfaceGrid, TheCustomizationsFactorIsKeptWithoutReset) {
     EXPECT_DOUBLE_EQ(grid.z_max, 50 + 10);
     EXPECT_DOUBLE_EQ(grid.at(1, 1).z_shown, 60);
     EXPECT_DOUBLE_EQ(grid.at(0, 0).z_shown, 40);
+}
+
+// A pole's few huge values must not pull the shown range away from the rest of the
+// surface: the shown range keeps most defined points unclamped, and where the middle of
+// the computed range already does, it stays the centre.
+TEST(SurfaceGrid, TheZLimitsKeepMostOfASurfaceWithAPoleInTheShownRange) {
+    struct Case {
+        const char* formula;
+        double from, to;
+        double centre;  // the centre the middle of the range gives; NAN: the median's
+    };
+    const Case cases[] = {{"1/(x^2+y^2)", -2, 2, NAN}, {"1/(x*y)", -2, 2, NAN}, {"tan(x*y)", -2, 2, NAN},
+                          {"x*y", -10, 10, 0},         {"x*y", -2, 2, 0},       {"3", -2, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        SurfaceGrid grid;
+        ASSERT_EQ(compute_grid(grid, c.formula, c.from, c.to, c.from, c.to), SurfaceResult::done);
+        int inside = 0;
+        for (const auto& row : grid.rows)
+            for (const view3d::SurfacePoint& p : row)
+                if (!p.undefined && grid.z_min <= p.z && p.z <= grid.z_max) ++inside;
+        EXPECT_GE(2 * inside, grid.defined_count);
+        if (grid.limits.available == 'y') {
+            EXPECT_NEAR(grid.z_max - grid.z_min, 2 * grid.limits.factor * grid.diag, 1e-9);
+        } else {
+            EXPECT_EQ(grid.z_min, grid.computed_z_min);
+            EXPECT_EQ(grid.z_max, grid.computed_z_max);
+        }
+        if (!std::isnan(c.centre)) {
+            EXPECT_NEAR(grid.centre[2], c.centre, 1e-9);
+        }
+    }
+}
+
+// The widest and the narrowest ranges a grid may be given: the progress shows only true
+// percentages, and the view, the box and the drawing convert no infinity or NaN to a pixel.
+TEST_F(SurfaceExtremes, ExtremeRangesReachNoPixelUnchecked) {
+    struct Case {
+        double x0, x1, y0, y1;
+    };
+    const double wide = 7.257415615307994e306;  // 170!
+    const Case cases[] = {{-wide, wide, 0, 1}, {0, 1, 0, wide}, {-1e-300, 0, 0, 1e-300}, {0, 1.3e-307, 0, 1.3e-307}};
+    open_window(400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x1);
+        SurfaceGrid grid;
+        grid.allocate(10, 10, c.x0, c.x1, c.y0, c.y1);
+        std::vector<int> percents;
+        ProgressSink sink{[](void* seen, int percent) { static_cast<std::vector<int>*>(seen)->push_back(percent); },
+                          &percents};
+        char text[] = "x+y";
+        ASSERT_TRUE(g_formula.validate(text, ValidationMode::equation));
+        g_formula.compile(SlotId::equation);
+        const AtomicFlag running(1);
+        if (compute_surface(grid, g_formula, sink, running, 1) != SurfaceResult::done) continue;
+        for (int percent : percents) EXPECT_TRUE(percent >= 0 && percent <= 100) << percent;
+        g_screen_view.grid_on = 1;
+        take_new_surface(std::move(grid));
+        paint();
+    }
 }
 
 TEST(SurfaceGrid, UndefinedPointsStayMarkedAndOutOfTheRange) {

@@ -211,6 +211,41 @@ TEST_F(EquationDialogTest, EveryRefusalNamesItsBoxAndKeepsTheGraphAndTheDialog) 
     }
 }
 
+// Ranges the boxes accept but the 3D graph cannot draw (its box would come out without a
+// surface): the ThreeD Function dialog refuses them and names the range.
+TEST_F(EquationDialogTest, TheThreeDFunctionDialogRefusesRangesItsGraphCannotDraw) {
+    start();
+    const RefusalCase cases[] = {
+        {{"0", "1", "0", "170!", "x+y"},
+         "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE",
+         y_begin,
+         0},
+        {{"0", "1/170!", "0", "1/170!", "x+y"},
+         "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE",
+         x_begin,
+         0},
+        {{"-170!", "170!", "0", "1", "x*y"},
+         "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE",
+         x_begin,
+         0},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes->clear();
+        run(kThreeDFunctionVariant, [&](Window& w) {
+            enter(w, c.texts);
+            w.click(kOk);
+            ASSERT_EQ(boxes->boxes().size(), 1u);
+            EXPECT_EQ(boxes->boxes()[0].text, c.message);
+            EXPECT_EQ(w.focused_control(), c.box);
+            EXPECT_TRUE(w.window_visible());
+            EXPECT_FALSE(g_screen_view.computing);
+        });
+        EXPECT_EQ(running_workers(), 0);
+        EXPECT_EQ(g_history.count(EntryKind::three_d), 0);
+    }
+}
+
 TEST_F(EquationDialogTest, F1OpensTheTopicOfTheFocusedBox) {
     start();
     struct HelpCase {

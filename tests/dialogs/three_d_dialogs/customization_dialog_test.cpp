@@ -77,6 +77,55 @@ TEST_F(CustomizationTest, CancelPutsTheZLimitsBack) {
     EXPECT_EQ(grid.z_max, z_max);
 }
 
+TEST_F(CustomizationTest, WithoutZLimitsTheirControlsAreDisabledAndTheEditShowsASpace) {
+    enter_surface("5");  // a constant: no Z limits
+    ASSERT_EQ(view3d::g_three_d.grid.limits.available, 'n');
+    customize([](Window& w) {
+        w.select_tab(tabs, 2);
+        EXPECT_EQ(page().text(limit_box), " ");
+        EXPECT_FALSE(page().enabled(limit_box));
+        EXPECT_FALSE(page().enabled(limit));
+        w.click(kCancel);
+    });
+}
+
+// "Fit Z To The Box" is a setting of the working copy: Cancel drops it, OK draws the Z
+// range as tall as the diagonal, and the page shows the true Z range either way.
+TEST_F(CustomizationTest, FitZToTheBoxSurvivesCancelAndOkAsTheOtherSettings) {
+    enter_surface("x*y", "10");
+    const view3d::SurfaceGrid& grid = view3d::g_three_d.grid;
+    const double z_max = grid.z_max;
+    auto fit_and = [&](int button) {
+        customize([&](Window& w) {
+            w.select_tab(tabs, 2);
+            EXPECT_EQ(page().text(fit_z), "Fit Z To The Box");
+            EXPECT_FALSE(page().checked(fit_z));
+            page().click(fit_z);
+            EXPECT_EQ(view3d::g_three_d_working.settings.fit_z, 1);
+            w.click(button);
+        });
+    };
+    fit_and(kCancel);
+    EXPECT_EQ(view3d::g_three_d_settings.fit_z, 0);
+    EXPECT_EQ(grid.z_max, z_max);
+
+    fit_and(kOk);
+    EXPECT_EQ(view3d::g_three_d_settings.fit_z, 1);
+    EXPECT_NEAR(grid.z_max - grid.z_min, grid.diag, 1e-9);
+    EXPECT_NEAR(grid.true_z_max(), z_max, 1e-9);
+    customize([&](Window& w) {
+        w.select_tab(tabs, 2);
+        EXPECT_TRUE(page().checked(fit_z));
+        char text[64];
+        std::snprintf(text, sizeof text, "Z max=%f", z_max);
+        EXPECT_EQ(page().text(z_max_text), text);
+        page().click(fit_z);
+        w.click(kOk);
+    });
+    EXPECT_EQ(view3d::g_three_d_settings.fit_z, 0);
+    EXPECT_EQ(grid.z_max, z_max);
+}
+
 TEST_F(CustomizationTest, OkWithShadingShowsTheProgressAndCancelStopsTheShadows) {
     g_formula.surface_points_x = g_formula.surface_points_y = 500;
     enter_surface();
