@@ -2,7 +2,10 @@
 #define PLATFORM_DIALOG_H
 
 // Dialogs built from their templates, resources/dialogs/<number>_<name>.ui (Qt Designer
-// format). Every control of a template carries the integer dynamic property `id`, its
+// format). A template's positions and sizes are dialog units of the font the dialog uses
+// (a horizontal unit is a quarter of its average letter width, a vertical unit an eighth
+// of its height); the host converts them to pixels, so the dialog grows with its font and
+// keeps its arrangement. Every control of a template carries the integer dynamic property `id`, its
 // control number; the standard buttons are OK (kOk, 1) and Cancel (kCancel, 2). An up-down
 // is a QSpinBox whose integer property `buddy` names the number of its edit box: that
 // number reads and sets the spin box's text, and the boolean property `buddy_read_only`

@@ -120,16 +120,22 @@ private:
     }
 };
 
-// Makes the root of every template a DialogWidget.
+// Makes the root of every template a DialogWidget and keeps the widgets the template
+// made, whose geometry is in dialog units.
 class TemplateLoader : public QUiLoader {
 public:
+    QList<QWidget*> made;
+
     QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override {
+        QWidget* widget = nullptr;
         if (parent == nullptr && (class_name == "QDialog" || class_name == "QWidget")) {
-            auto* dialog = new DialogWidget(parent);
-            dialog->setObjectName(name);
-            return dialog;
+            widget = new DialogWidget(parent);
+            widget->setObjectName(name);
+        } else {
+            widget = QUiLoader::createWidget(class_name, parent, name);
         }
-        return QUiLoader::createWidget(class_name, parent, name);
+        if (widget) made.append(widget);
+        return widget;
     }
 };
 
@@ -146,6 +152,7 @@ DialogWidget* load_template(int template_number, QWidget* parent) {
         return nullptr;
     }
     if (parent) dialog->setParent(parent, dialog->windowFlags());
+    convert_dialog_units(dialog, loader.made);
     return dialog;
 }
 

@@ -5,6 +5,7 @@
 // dialogs, menus, the toolbar, hooks). Nothing outside platform/ includes this.
 
 #include <QAction>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QShortcut>
+#include <QSizeF>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -152,6 +154,13 @@ QImage load_bitmap_resource(int number, QSize size = QSize());
 // A window icon from a bitmap resource, drawn at every size a title bar or a window list
 // asks for, so none is scaled. Null when there is none.
 QIcon load_icon_resource(int number);
+// Dialog units (dialog_units_qt.cpp): the pixels of one horizontal unit times 4 and of
+// one vertical unit times 8 for a font, a rectangle in units in pixels, and the templates'
+// widgets moved from the units they were loaded in to pixels of the dialog's font.
+QSizeF dialog_base_units(const QFont& font);
+QRect dialog_units_to_pixels(const QRect& units, const QSizeF& base);
+void convert_dialog_units(QWidget* dialog, const QList<QWidget*>& template_widgets);
+
 // The path of a resource file "<folder>/<number>_*" in the program's resources, "" none.
 QString resource_path(const char* folder, int number);
 
