@@ -169,6 +169,7 @@ Window::Host* make_dialog_host(int template_number, Procedure procedure, const c
     widget->host = HostRef(host);
     widget->setProperty("quorvane_host", QVariant::fromValue<qulonglong>(host->handle.value));
     host->adopt_template_controls();
+    label_dialog_controls(widget);
     return host;
 }
 
@@ -190,7 +191,7 @@ std::intptr_t run_dialog(int template_number, Procedure procedure, const char* p
     QWidget* parent = owner && owner->host()->top ? owner->host()->top->window() : nullptr;
     DialogWidget* widget = load_template(template_number, parent);
     if (!widget) return -1;
-    widget->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    widget->setWindowFlags(kDialogFrame);
     widget->setWindowModality(Qt::ApplicationModal);
     Window::Host* host = make_dialog_host(template_number, std::move(procedure), procedure_name, parameter, widget);
     host->modal = true;
@@ -230,7 +231,7 @@ Window* create_dialog(int template_number, Procedure procedure, const char* proc
         }
         page->layout()->addWidget(widget);
     } else {
-        widget->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        widget->setWindowFlags(kDialogFrame);
         widget->setWindowModality(Qt::NonModal);
     }
     Window::Host* host = make_dialog_host(template_number, std::move(procedure), procedure_name, parameter, widget);

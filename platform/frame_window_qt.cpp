@@ -242,6 +242,26 @@ Window* create_frame_window(const FrameWindowSpec& spec) {
     return &host->window;
 }
 
+namespace {
+
+// A push button of a frame window (the title page's): Return and Enter press it when it
+// has the focus, as Space does, the way a dialog's buttons answer them.
+class FrameButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
 bool Window::create_control(ControlKind control_kind, int id, std::string_view text, const Rect& area, int resource) {
     if (!host_->client || host_->control(id)) return false;
     QWidget* parent = host_->client.data();
@@ -249,7 +269,7 @@ bool Window::create_control(ControlKind control_kind, int id, std::string_view t
     switch (control_kind) {
         case ControlKind::button:
         case ControlKind::picture_button: {
-            auto* button = new QPushButton(to_qt(text), parent);
+            auto* button = new FrameButton(to_qt(text), parent);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setAutoDefault(false);
             widget = button;

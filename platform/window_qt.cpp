@@ -505,9 +505,10 @@ void Window::set_text(int id, std::string_view text) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->setPlainText(value);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(value);
+        set_keyed_caption(label, value);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (!button->icon().isNull() && button->text().isEmpty()) button->setAccessibleName(value);
+        else if (host_->dialog) set_keyed_caption(button, value);
         else button->setText(value);
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(value);
@@ -524,11 +525,12 @@ std::string Window::text(int id) const {
     if (!widget) return {};
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return from_qt(edit->text());
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return from_qt(plain->toPlainText());
-    if (auto* label = qobject_cast<QLabel*>(widget)) return from_qt(label->text());
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return from_qt(label->buddy() ? plain_caption(label->text()) : label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         // A picture button keeps its caption as its name while the picture stands in its place.
         if (button->text().isEmpty() && !button->accessibleName().isEmpty()) return from_qt(button->accessibleName());
-        return from_qt(button->text());
+        return from_qt(host_->dialog ? plain_caption(button->text()) : button->text());
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) return from_qt(group->title());
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return from_qt(combo->currentText());
