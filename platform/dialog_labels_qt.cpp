@@ -46,33 +46,38 @@ QRect in_dialog(const QWidget* widget, const QWidget* dialog) {
 }
 
 // The control whose text names `control`: the nearest one with a text on its left in the
-// same row, else the nearest label right above it (no farther than its own height).
+// same row, else the nearest label right above it (no farther than its own height), else
+// the nearest label on its right in the same row ("100000 Points").
 const QWidget* naming_neighbour(const QWidget* control, const std::vector<QWidget*>& widgets, const QWidget* dialog) {
     const QRect at = in_dialog(control, dialog);
-    const QWidget* best = nullptr;
-    int best_gap = std::numeric_limits<int>::max();
-    for (const QWidget* other : widgets) {
-        if (other == control || own_text(other).isEmpty() || qobject_cast<const QGroupBox*>(other)) continue;
-        const QRect r = in_dialog(other, dialog);
-        const bool same_row = std::abs(r.center().y() - at.center().y()) * 2 < std::max(r.height(), at.height());
-        const int gap = at.left() - r.right();
-        if (same_row && gap >= 0 && gap < best_gap) {
-            best = other;
-            best_gap = gap;
+    auto nearest = [&](auto gap_to, bool labels_only) -> const QWidget* {
+        const QWidget* best = nullptr;
+        int best_gap = std::numeric_limits<int>::max();
+        for (const QWidget* other : widgets) {
+            if (other == control || own_text(other).isEmpty() || qobject_cast<const QGroupBox*>(other)) continue;
+            if (labels_only && !qobject_cast<const QLabel*>(other)) continue;
+            const int gap = gap_to(in_dialog(other, dialog));
+            if (gap >= 0 && gap < best_gap) {
+                best = other;
+                best_gap = gap;
+            }
         }
-    }
-    if (best) return best;
-    for (const QWidget* other : widgets) {
-        if (!qobject_cast<const QLabel*>(other) || own_text(other).isEmpty()) continue;
-        const QRect r = in_dialog(other, dialog);
-        const int gap = at.top() - r.bottom();
-        const bool over = r.left() < at.right() && r.right() > at.left();
-        if (over && gap >= 0 && gap <= at.height() && gap < best_gap) {
-            best = other;
-            best_gap = gap;
-        }
-    }
-    return best;
+        return best;
+    };
+    auto same_row = [&](const QRect& r) {
+        return std::abs(r.center().y() - at.center().y()) * 2 < std::max(r.height(), at.height());
+    };
+    if (const QWidget* left = nearest([&](const QRect& r) { return same_row(r) ? at.left() - r.right() : -1; }, false))
+        return left;
+    if (const QWidget* above = nearest(
+            [&](const QRect& r) {
+                const bool over = r.left() < at.right() && r.right() > at.left();
+                const int gap = at.top() - r.bottom();
+                return over && gap <= at.height() ? gap : -1;
+            },
+            true))
+        return above;
+    return nearest([&](const QRect& r) { return same_row(r) ? r.left() - at.right() : -1; }, true);
 }
 
 // The title of the group box that holds or frames the control.
@@ -143,6 +148,8 @@ void label_dialog_controls(QWidget* dialog) {
         if (auto* label = qobject_cast<QLabel*>(const_cast<QWidget*>(neighbour));
             label && labelled_kind(control) && control->focusPolicy() != Qt::NoFocus && !label->buddy()) {
             label->setBuddy(control);
+            // Screen readers take the name from a buddy beside the box, and follow its text.
+            if (label->parentWidget() == control->parentWidget()) continue;
         }
         QString name = neighbour ? name_of_label(own_text(neighbour)) : group_title(control, widgets, dialog);
         if (name.isEmpty()) name = dialog->window()->windowTitle();

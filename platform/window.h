@@ -300,6 +300,9 @@ public:
     std::int64_t control_pixel(int id, int x, int y) const;
     // The hover text the toolkit shows for a control.
     void set_control_tooltip(int id, std::string_view text);
+    // What screen readers say of the window's client area beside its name (the graph's
+    // title line, for one).
+    void set_description(std::string_view text);
 
     // Buttons, check boxes, radio buttons.
     void set_checked(int id, bool checked);

@@ -630,6 +630,12 @@ void Window::set_control_tooltip(int id, std::string_view text) {
     if (QWidget* widget = host_->control(id)) widget->setToolTip(to_qt(text));
 }
 
+void Window::set_description(std::string_view text) {
+    // Screen readers hear of every change: only a new text is one.
+    if (host_->client && host_->client->accessibleDescription() != to_qt(text))
+        host_->client->setAccessibleDescription(to_qt(text));
+}
+
 // ---- buttons ----
 
 void Window::set_checked(int id, bool checked) {
