@@ -876,6 +876,24 @@ void Window::widen_columns(int id) {
     }
 }
 
+void Window::share_columns(int id) {
+    auto* view = as<QTreeWidget>(host_, id);
+    if (!view || view->columnCount() == 0) return;
+    std::vector<int> widths;
+    int total = 0;
+    for (int column = 0; column < view->columnCount(); ++column) {
+        view->resizeColumnToContents(column);
+        widths.push_back(view->columnWidth(column));
+        total += widths.back();
+    }
+    // The room beside a vertical scroll bar, shown or not: more rows may come.
+    const int room = view->maximumViewportSize().width() - view->verticalScrollBar()->sizeHint().width();
+    const int spare = std::max(0, room - total);
+    const int columns = view->columnCount();
+    for (int column = 0; column < columns; ++column)
+        view->setColumnWidth(column, widths[column] + spare / columns + (column < spare % columns ? 1 : 0));
+}
+
 bool Window::cell_fits(int id, int row, int column) const {
     auto* view = as<QTreeWidget>(host_, id);
     if (!view || !row_item(view, row)) return false;
