@@ -156,6 +156,13 @@ DialogWidget* load_template(int template_number, QWidget* parent) {
     return dialog;
 }
 
+// A dialog window: a close button only, and the fixed size of its template (its controls
+// stand where the template puts them, so a larger window would only show empty room).
+void frame_dialog(QWidget* dialog) {
+    dialog->setWindowFlags(kDialogFrame);
+    dialog->setFixedSize(dialog->size());
+}
+
 Window::Host* make_dialog_host(int template_number, Procedure procedure, const char* name, std::intptr_t parameter,
                                DialogWidget* widget) {
     auto* host = new Window::Host(name ? name : "");
@@ -191,7 +198,7 @@ std::intptr_t run_dialog(int template_number, Procedure procedure, const char* p
     QWidget* parent = owner && owner->host()->top ? owner->host()->top->window() : nullptr;
     DialogWidget* widget = load_template(template_number, parent);
     if (!widget) return -1;
-    widget->setWindowFlags(kDialogFrame);
+    frame_dialog(widget);
     widget->setWindowModality(Qt::ApplicationModal);
     Window::Host* host = make_dialog_host(template_number, std::move(procedure), procedure_name, parameter, widget);
     host->modal = true;
@@ -231,7 +238,7 @@ Window* create_dialog(int template_number, Procedure procedure, const char* proc
         }
         page->layout()->addWidget(widget);
     } else {
-        widget->setWindowFlags(kDialogFrame);
+        frame_dialog(widget);
         widget->setWindowModality(Qt::NonModal);
     }
     Window::Host* host = make_dialog_host(template_number, std::move(procedure), procedure_name, parameter, widget);

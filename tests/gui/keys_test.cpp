@@ -143,6 +143,7 @@ TEST(DialogKeys, EveryDialogHasUniqueAccessKeysAndOnlyACloseButton) {
         EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(top->minimumSize(), top->maximumSize());  // nothing to maximize
         std::map<QChar, QString> keys;
         auto note = [&](const QString& text) {
             const QKeySequence key = QKeySequence::mnemonic(text);
