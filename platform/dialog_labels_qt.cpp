@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -139,7 +140,7 @@ QSet<QChar> keys_beside(const QWidget* control) {
 }  // namespace
 
 void label_dialog_controls(QWidget* dialog) {
-    const std::vector<QWidget*> widgets = template_widgets(dialog);
+    std::vector<QWidget*> widgets = template_widgets(dialog);
     for (QWidget* control : widgets) {
         if (!control->accessibleName().isEmpty()) continue;
         const bool textless = own_text(control).isEmpty() && !qobject_cast<const QGroupBox*>(control);
@@ -155,6 +156,11 @@ void label_dialog_controls(QWidget* dialog) {
         if (name.isEmpty()) name = dialog->window()->windowTitle();
         control->setAccessibleName(name);
     }
+    // OK and Cancel choose first, so that they keep their own letters.
+    std::stable_partition(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+        const int id = widget->property("id").toInt();
+        return id == kOk || id == kCancel;
+    });
     QSet<QChar> taken = keys_beside(dialog);
     for (QWidget* control : widgets) {
         if (keyed(control) && !plain_caption(shown_text(control)).isEmpty())
