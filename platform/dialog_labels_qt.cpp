@@ -1,10 +1,10 @@
 // The names and access keys of a dialog's controls. A template places a box's label
-// beside it (on its left, or right above it) without saying whose label it is; the host
-// reads that arrangement: the label becomes the box's buddy (its access key moves the
-// focus to the box, and screen readers read the box as labelled by it) and its text the
-// box's accessible name. A control without a text of its own and without a label is
-// named by the control on its left (a picture by the button it illustrates), else by the
-// group box around it, else by the dialog's title.
+// beside it (on its left, right above it, or on its right) without saying whose label it
+// is; the host reads that arrangement: the label becomes the box's buddy (its access key
+// moves the focus to the box, and screen readers read the box as labelled by it) and its
+// text the box's accessible name. A control without a text of its own and without a
+// label is named by the control on its left (a picture by the button it illustrates),
+// else by the group box around it, else by the dialog's title.
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -49,12 +48,12 @@ QRect in_dialog(const QWidget* widget, const QWidget* dialog) {
 // The control whose text names `control`: the nearest one with a text on its left in the
 // same row, else the nearest label right above it (no farther than its own height), else
 // the nearest label on its right in the same row ("100000 Points").
-const QWidget* naming_neighbour(const QWidget* control, const std::vector<QWidget*>& widgets, const QWidget* dialog) {
+QWidget* naming_neighbour(const QWidget* control, const std::vector<QWidget*>& widgets, const QWidget* dialog) {
     const QRect at = in_dialog(control, dialog);
-    auto nearest = [&](auto gap_to, bool labels_only) -> const QWidget* {
-        const QWidget* best = nullptr;
+    auto nearest = [&](auto gap_to, bool labels_only) -> QWidget* {
+        QWidget* best = nullptr;
         int best_gap = std::numeric_limits<int>::max();
-        for (const QWidget* other : widgets) {
+        for (QWidget* other : widgets) {
             if (other == control || own_text(other).isEmpty() || qobject_cast<const QGroupBox*>(other)) continue;
             if (labels_only && !qobject_cast<const QLabel*>(other)) continue;
             const int gap = gap_to(in_dialog(other, dialog));
@@ -68,9 +67,9 @@ const QWidget* naming_neighbour(const QWidget* control, const std::vector<QWidge
     auto same_row = [&](const QRect& r) {
         return std::abs(r.center().y() - at.center().y()) * 2 < std::max(r.height(), at.height());
     };
-    if (const QWidget* left = nearest([&](const QRect& r) { return same_row(r) ? at.left() - r.right() : -1; }, false))
+    if (QWidget* left = nearest([&](const QRect& r) { return same_row(r) ? at.left() - r.right() : -1; }, false))
         return left;
-    if (const QWidget* above = nearest(
+    if (QWidget* above = nearest(
             [&](const QRect& r) {
                 const bool over = r.left() < at.right() && r.right() > at.left();
                 const int gap = at.top() - r.bottom();
@@ -145,8 +144,8 @@ void label_dialog_controls(QWidget* dialog) {
         if (!control->accessibleName().isEmpty()) continue;
         const bool textless = own_text(control).isEmpty() && !qobject_cast<const QGroupBox*>(control);
         if (!labelled_kind(control) && !textless) continue;
-        const QWidget* neighbour = naming_neighbour(control, widgets, dialog);
-        if (auto* label = qobject_cast<QLabel*>(const_cast<QWidget*>(neighbour));
+        QWidget* neighbour = naming_neighbour(control, widgets, dialog);
+        if (auto* label = qobject_cast<QLabel*>(neighbour);
             label && labelled_kind(control) && control->focusPolicy() != Qt::NoFocus && !label->buddy()) {
             label->setBuddy(control);
             // Screen readers take the name from a buddy beside the box, and follow its text.

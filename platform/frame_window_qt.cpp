@@ -252,7 +252,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
             click();
             return;
         }
