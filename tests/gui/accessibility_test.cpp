@@ -140,6 +140,18 @@ TEST_F(ProgramTest, EveryToolbarButtonIsNamedByItsTooltip) {
     EXPECT_EQ(name_of(toolbar_button(Command::grid)), "ERASE GRID");
 }
 
+TEST_F(ProgramTest, EveryControlOfTheMainWindowHasAName) {
+    start();
+    int named = 0;
+    for (QWidget* widget : static_cast<QWidget*>(g_main.window->native_widget())->findChildren<QWidget*>()) {
+        if (!widget->property("quorvane_control").isValid()) continue;
+        SCOPED_TRACE(widget->property("quorvane_control").toInt());
+        EXPECT_FALSE(name_of(widget).empty());
+        ++named;
+    }
+    EXPECT_GE(named, 13);  // the title-page and 3D buttons, the scroll bars, the progress bar
+}
+
 TEST_F(ProgramTest, TheGraphViewIsDescribedByItsTitleLine) {
     start();
     QWidget* view = static_cast<QMainWindow*>(g_main.window->native_widget())->centralWidget();
