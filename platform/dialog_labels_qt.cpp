@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -125,13 +126,18 @@ void show_text(QWidget* widget, const QString& text) {
     else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
 }
 
-// The keys the other keyed controls of the window shown with `control` use: its own
-// dialog's and, for a page of a tab control, those of the dialog around it.
+// The keys the other keyed controls and the tabs of the window shown with `control` use:
+// its own dialog's and, for a page of a tab control, those of the dialog around it.
 QSet<QChar> keys_beside(const QWidget* control) {
     QSet<QChar> taken;
     for (const QWidget* widget : template_widgets(control->window())) {
         if (widget != control && keyed(widget) && !access_key(shown_text(widget)).isNull())
             taken.insert(access_key(shown_text(widget)));
+        if (auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (!access_key(tabs->tabText(tab)).isNull()) taken.insert(access_key(tabs->tabText(tab)));
+            }
+        }
     }
     return taken;
 }
@@ -171,4 +177,9 @@ void set_keyed_caption(QWidget* control, const QString& caption) {
     if (!keyed(control)) return show_text(control, caption);
     QSet<QChar> taken = keys_beside(control);
     show_text(control, with_access_key(caption, taken, access_key(shown_text(control))));
+}
+
+QString keyed_tab_text(QTabWidget* tabs, const QString& text) {
+    QSet<QChar> taken = keys_beside(tabs);
+    return with_access_key(text, taken);
 }

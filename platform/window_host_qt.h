@@ -30,6 +30,7 @@
 class QAbstractButton;
 class QKeyEvent;
 class QAbstractSlider;
+class QTabWidget;
 
 struct ControlRecord {
     QPointer<QWidget> widget;
@@ -173,6 +174,8 @@ inline constexpr Qt::WindowFlags kDialogFrame =
 // labels unique access keys; a caption set later by the program keeps its key.
 void label_dialog_controls(QWidget* dialog);
 void set_keyed_caption(QWidget* control, const QString& caption);
+// A new tab's text with an access key of its own in its dialog.
+QString keyed_tab_text(QTabWidget* tabs, const QString& text);
 
 // Dialog units (dialog_units_qt.cpp): the pixels of one horizontal unit times 4 and of
 // one vertical unit times 8 for a font, a rectangle in units in pixels, and the templates'

@@ -1020,7 +1020,7 @@ int Window::add_tab(int id, std::string_view text) {
     if (!tabs) return -1;
     Quiet quiet(host_);
     auto* page = new QWidget;
-    return tabs->addTab(page, to_qt(text));
+    return tabs->addTab(page, host_->dialog ? keyed_tab_text(tabs, to_qt(text)) : to_qt(text));
 }
 
 int Window::tab_count(int id) const {
