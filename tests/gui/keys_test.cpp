@@ -112,10 +112,7 @@ TEST_F(ProgramTest, ReturnPressesTheFocusedTitlePageButton) {
         opened = dialog.template_number();
         dialog.click(kCancel);
     });
-    QPushButton* two_d = nullptr;
-    for (QPushButton* candidate : static_cast<QWidget*>(g_main.window->native_widget())->findChildren<QPushButton*>()) {
-        if (candidate->property("quorvane_control").toInt() == Command::two_d_button) two_d = candidate;
-    }
+    QWidget* two_d = main_window_control(Command::two_d_button);
     ASSERT_NE(two_d, nullptr);
     two_d->setFocus();
     QTest::keyClick(two_d, Qt::Key_Return);

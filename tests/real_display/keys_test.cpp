@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -39,10 +38,7 @@ TEST_F(RealKeysTest, ReturnOpensTheFocusedTitlePageButton) {
         opened = dialog.template_number();
         dialog.click(kCancel);
     });
-    QPushButton* two_d = nullptr;
-    for (QPushButton* button : static_cast<QWidget*>(g_main.window->native_widget())->findChildren<QPushButton*>()) {
-        if (button->property("quorvane_control").toInt() == Command::two_d_button) two_d = button;
-    }
+    QWidget* two_d = main_window_control(Command::two_d_button);
     ASSERT_NE(two_d, nullptr);
     two_d->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(wait_until([&] { return two_d->hasFocus(); }));
