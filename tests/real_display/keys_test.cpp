@@ -2,6 +2,7 @@
 // decides where they go): Return presses the focused title-page button, and Esc closes
 // an error box that has a Help button.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
