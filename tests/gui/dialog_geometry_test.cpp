@@ -5,19 +5,7 @@
 // fits a 1366 by 768 screen.
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QFontDatabase>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -27,10 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curve_data.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "program_fixture.h"
+#include "shell/commands.h"
+#include "shell/mode_states.h"
+#include "tests/gui/dialog_layout.h"
+#include "view2d/graph_view.h"
 
 namespace {
+
+using dialog_layout::expect_well_laid_out;
+using dialog_layout::template_controls;
 
 // The pages the ThreeD Customization dialog (its tab control 1314) shows, and its tabs.
 constexpr int kThreeDCustomization = 244;
@@ -43,122 +40,6 @@ std::vector<int> template_numbers() {
     for (const QString& name : QDir(":/dialogs").entryList({"*.ui"}))
         numbers.push_back(name.section('_', 0, 0).toInt());
     return numbers;
-}
-
-// The controls a template made (named by the template; the toolkit's own parts of a
-// control are named "qt_...").
-std::vector<QWidget*> template_controls(QWidget* parent) {
-    std::vector<QWidget*> controls;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->objectName().isEmpty() || child->objectName().startsWith("qt_")) continue;
-        controls.push_back(child);
-    }
-    return controls;
-}
-
-// The room the control's text needs and the room it has, both in pixels; empty when the
-// control shows no text of its own.
-struct Fit {
-    QSize need, room;
-};
-
-Fit text_fit(QWidget* widget) {
-    QStyle* style = widget->style();
-    const QFontMetrics metrics(widget->font());
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (label->text().isEmpty()) return {};
-        if (label->wordWrap()) return {{0, label->heightForWidth(label->width())}, {0, label->height()}};
-        return {label->sizeHint(), label->size()};
-    }
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        if (button->text().isEmpty()) return {};
-        // A push button draws its label inside its frame and the style's margin.
-        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-        const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
-        return {text + QSize(margin, margin), button->size()};
-    }
-    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
-        auto* button = static_cast<QAbstractButton*>(widget);
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const bool check = qobject_cast<QCheckBox*>(widget) != nullptr;
-        const QRect contents = style->subElementRect(
-            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
-        // The contents start after the indicator and its spacing; the focus frame is drawn
-        // a pixel around the text.
-        const QSize text = metrics.size(Qt::TextShowMnemonic, button->text()) + QSize(2, 0);
-        const QSize indicator(
-            style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, button),
-            style->pixelMetric(check ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, nullptr,
-                               button));
-        return {QSize(text.width(), std::max(text.height(), indicator.height())),
-                QSize(button->width() - contents.x(), button->height())};
-    }
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-        if (box->title().isEmpty()) return {};
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-        return {QSize(label.right() + 1, label.height()), box->size()};
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        QSize need(0, combo->minimumSizeHint().height());
-        if (combo->count() > 0) need.setWidth(combo->sizeHint().width());
-        return {need, combo->size()};
-    }
-    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QSpinBox*>(widget)) {
-        return {{0, widget->minimumSizeHint().height()}, widget->size()};
-    }
-    return {};
-}
-
-// Where the children of a parent may lie: a group box's contents, below its title.
-QRect child_area(QWidget* parent) {
-    if (auto* box = qobject_cast<QGroupBox*>(parent)) {
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-        QRect inside = box->rect().adjusted(1, 1, -1, -1);
-        if (!box->title().isEmpty()) inside.setTop(label.bottom() + 1);
-        return inside;
-    }
-    return parent->rect();
-}
-
-// A control that lies inside a group box beside it (not in it) is framed by that box, as
-// on the desktop the templates come from.
-bool framed_by(QWidget* control, QWidget* box) {
-    return qobject_cast<QGroupBox*>(box) && child_area(box).translated(box->pos()).contains(control->geometry());
-}
-
-std::string where(QWidget* widget) {
-    const QRect r = widget->geometry();
-    return widget->objectName().toStdString() + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
-           std::to_string(r.width()) + "x" + std::to_string(r.height());
-}
-
-void expect_well_laid_out(QWidget* parent) {
-    const std::vector<QWidget*> controls = template_controls(parent);
-    const QRect area = child_area(parent);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        QWidget* control = controls[i];
-        SCOPED_TRACE(where(control));
-        const Fit fit = text_fit(control);
-        EXPECT_LE(fit.need.width(), fit.room.width()) << "text cut on the right";
-        EXPECT_LE(fit.need.height(), fit.room.height()) << "text cut at the bottom";
-        EXPECT_TRUE(area.contains(control->geometry())) << "outside " << parent->objectName().toStdString();
-        for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            if (framed_by(control, controls[j]) || framed_by(controls[j], control)) continue;
-            EXPECT_FALSE(control->geometry().intersects(controls[j]->geometry())) << "overlaps " << where(controls[j]);
-        }
-        if (qobject_cast<QGroupBox*>(control)) expect_well_laid_out(control);
-    }
 }
 
 Window* open_template(int number) {
@@ -267,6 +148,66 @@ TEST(DialogUnits, ADialogGrowsWithItsFont) {
         EXPECT_NEAR(big[i].width(), 2.0 * small[i].width(), 0.1 * small[i].width() + 3);
         EXPECT_NEAR(big[i].height(), 2.0 * small[i].height(), 0.1 * small[i].height() + 3);
         EXPECT_NEAR(big[i].x(), 2.0 * small[i].x(), 0.1 * small[i].x() + 3);
+    }
+}
+
+// The dialogs as their commands open them, with the texts their procedures put in
+// (ranges, point counts, byte estimates, Z limits), at 14 points and in a narrow family.
+TEST_F(ProgramTest, EveryDialogAsItsCommandOpensItKeepsItsTextsWhole) {
+    const QFont desktop = QApplication::font();
+    QFont large = desktop, narrow = desktop;
+    large.setPointSize(14);
+    narrow.setFamily("Liberation Sans Narrow");
+    start();
+    std::vector<int> seen;
+    auto check = [&](Window& dialog) {
+        SCOPED_TRACE("dialog template " + std::to_string(dialog.template_number()));
+        seen.push_back(dialog.template_number());
+        expect_well_laid_out(widget_of(&dialog));
+    };
+    // Each modal dialog is checked (every page of one with a tab control) and closed; the
+    // ThreeD Function dialog draws a surface first when asked to.
+    bool draw_surface = false;
+    set_dialog_driver([&](Window& dialog) {
+        check(dialog);
+        for (int tab = 0; tab < dialog.tab_count(kTabControl); ++tab) {
+            dialog.select_tab(kTabControl, tab);
+            for (Window* window : open_windows()) {
+                if (window->template_number() == kPages[static_cast<std::size_t>(tab)]) check(*window);
+            }
+        }
+        if (draw_surface && dialog.template_number() == 130) {
+            draw_surface = false;
+            for (const auto& [box, text] : {std::pair{1117, "-2"}, {1119, "2"}, {1120, "-2"}, {1121, "2"}})
+                dialog.set_text(box, text);
+            dialog.set_text(1122, "sin(x)*cos(y)");
+            const WindowHandle handle = dialog.handle();
+            dialog.click(kOk);
+            for (int waited = 0; waited < 30000 && g_screen_view.computing; waited += 10) process_events(10);
+            if (Window* still_open = find_window(handle)) still_open->click(kCancel);
+            return;
+        }
+        dialog.click(dialog.has_control(kCancel) ? kCancel : kOk);  // About has OK only
+    });
+    for (const QFont& font : {large, narrow}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        show_two_d_function();
+        for (int command : {Command::two_d_graph, Command::math_dialog, Command::two_d_customization,
+                            Command::grid_properties, Command::save_as_file, Command::about}) {
+            on_command(command);
+        }
+        g_curves.function_count = 0;  // each mode replaces the graph of the one before
+        show_equation();
+        on_command(Command::equation);
+        draw_surface = true;
+        on_command(Command::three_d_graph);
+        ASSERT_EQ(current_mode(), Mode::three_d);
+        for (int command : {Command::three_d_customization, Command::rotation_dialog}) on_command(command);
+    }
+    QApplication::setFont(desktop);
+    for (int number : {101, 107, 104, 227, 121, 223, 130, 244, 234, 1, 132, 159}) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), number), seen.end()) << "dialog " << number << " not opened";
     }
 }
 
