@@ -4,8 +4,8 @@
 // dialog, shows one letter as its access key (Alt+F opens File, then a letter chooses an
 // item; Alt+C presses Calculate), as the desktop's menus and dialogs do. The tables and
 // templates keep the plain captions; the keys are chosen in order: the first letter of
-// one of the caption's words that no earlier caption took, else any other letter or
-// digit of it. The program reads and sets the plain captions; a caption set later keeps
+// one of the caption's words that no earlier caption took, else any other letter of it,
+// else a digit. The program reads and sets the plain captions; a caption set later keeps
 // its key when it still has that letter.
 
 // The caption without its access-key mark ("&&" stands for a "&" of the text).
@@ -34,16 +34,18 @@ QChar access_key(const QString& text) {
 QString with_access_key(const QString& caption, QSet<QChar>& taken, QChar wanted) {
     const qsizetype label_end = caption.contains('\t') ? caption.indexOf('\t') : caption.size();
     auto free_at = [&](qsizetype i) { return caption[i].isLetterOrNumber() && !taken.contains(caption[i].toLower()); };
+    auto word_start = [&](qsizetype i) { return i == 0 || caption[i - 1] == ' '; };
     qsizetype chosen = -1;
-    for (qsizetype i = 0; i < label_end && chosen < 0 && !wanted.isNull(); ++i) {
-        if (caption[i].toLower() == wanted && free_at(i)) chosen = i;
-    }
-    for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
-        if ((i == 0 || caption[i - 1] == ' ') && free_at(i)) chosen = i;
-    }
-    for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
-        if (free_at(i)) chosen = i;
-    }
+    auto choose = [&](auto fits) {
+        for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
+            if (free_at(i) && fits(i)) chosen = i;
+        }
+    };
+    if (!wanted.isNull()) choose([&](qsizetype i) { return caption[i].toLower() == wanted; });
+    // Letters before digits: a number in a caption may change ("100000 Points").
+    choose([&](qsizetype i) { return word_start(i) && caption[i].isLetter(); });
+    choose([&](qsizetype i) { return caption[i].isLetter(); });
+    choose([&](qsizetype) { return true; });
     QString shown;
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (i == chosen) shown += '&';
