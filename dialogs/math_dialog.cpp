@@ -332,8 +332,9 @@ void fill_list(Window& w) {
         w.add_row(extremes, {x_text, y_text});
     }
     // The columns start at half the list's width; the untrimmed 15 decimals of a large or
-    // PI-unit value need more, and a cut-off value ends in "...".
-    w.widen_columns(extremes);
+    // PI-unit value may need more in one column than in the other, and a cut-off value
+    // ends in "...": the columns share the list's width by what their values need.
+    w.share_columns(extremes);
     w.enable(show, false);
 }
 

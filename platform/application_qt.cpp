@@ -63,6 +63,7 @@ BoxResult present_box(const MessageBoxRequest& request) {
         if (QWidget* widget = static_cast<QWidget*>(window->native_widget())) owner = widget->window();
     }
     QMessageBox box(owner);
+    box.setWindowFlags(kDialogFrame);
     box.setIcon(box_icon(request.icon));
     QString caption = to_qt(request.caption);
     if (caption.isEmpty() && request.icon == BoxIcon::error) caption = "Error";
@@ -81,6 +82,8 @@ BoxResult present_box(const MessageBoxRequest& request) {
         case BoxButtons::ok_help:
             box.setStandardButtons(QMessageBox::Ok);
             help = box.addButton(QMessageBox::Help);
+            help->setText("&Help");
+            box.setEscapeButton(QMessageBox::Ok);  // Esc closes the box as OK does
             // Help opens the topic and leaves the box up, as the desktop's Help button does.
             help->disconnect();
             QObject::connect(help, &QAbstractButton::clicked, &box, [&request] {

@@ -331,10 +331,10 @@ void Window::Host::add_control(int id, QWidget* widget, ControlKind control_kind
                     text.kind = ControlKind::edit;
                     text.buddy_of = id;
                     buddies[buddy] = text;
-                    if (up_down->property("buddy_read_only").toBool()) {
-                        if (auto* line = up_down->findChild<QLineEdit*>()) line->setReadOnly(true);
-                    }
                 }
+                // A typed number outside the range becomes its nearest end when the box
+                // is left, as the arrows would stop there.
+                up_down->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
             }
             break;
         case ControlKind::slider:

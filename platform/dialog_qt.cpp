@@ -120,16 +120,22 @@ private:
     }
 };
 
-// Makes the root of every template a DialogWidget.
+// Makes the root of every template a DialogWidget and keeps the widgets the template
+// made, whose geometry is in dialog units.
 class TemplateLoader : public QUiLoader {
 public:
+    QList<QWidget*> made;
+
     QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override {
+        QWidget* widget = nullptr;
         if (parent == nullptr && (class_name == "QDialog" || class_name == "QWidget")) {
-            auto* dialog = new DialogWidget(parent);
-            dialog->setObjectName(name);
-            return dialog;
+            widget = new DialogWidget(parent);
+            widget->setObjectName(name);
+        } else {
+            widget = QUiLoader::createWidget(class_name, parent, name);
         }
-        return QUiLoader::createWidget(class_name, parent, name);
+        if (widget) made.append(widget);
+        return widget;
     }
 };
 
@@ -146,7 +152,15 @@ DialogWidget* load_template(int template_number, QWidget* parent) {
         return nullptr;
     }
     if (parent) dialog->setParent(parent, dialog->windowFlags());
+    convert_dialog_units(dialog, loader.made);
     return dialog;
+}
+
+// A dialog window: a close button only, and the fixed size of its template (its controls
+// stand where the template puts them, so a larger window would only show empty room).
+void frame_dialog(QWidget* dialog) {
+    dialog->setWindowFlags(kDialogFrame);
+    dialog->setFixedSize(dialog->size());
 }
 
 Window::Host* make_dialog_host(int template_number, Procedure procedure, const char* name, std::intptr_t parameter,
@@ -162,6 +176,7 @@ Window::Host* make_dialog_host(int template_number, Procedure procedure, const c
     widget->host = HostRef(host);
     widget->setProperty("quorvane_host", QVariant::fromValue<qulonglong>(host->handle.value));
     host->adopt_template_controls();
+    label_dialog_controls(widget);
     return host;
 }
 
@@ -183,7 +198,7 @@ std::intptr_t run_dialog(int template_number, Procedure procedure, const char* p
     QWidget* parent = owner && owner->host()->top ? owner->host()->top->window() : nullptr;
     DialogWidget* widget = load_template(template_number, parent);
     if (!widget) return -1;
-    widget->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    frame_dialog(widget);
     widget->setWindowModality(Qt::ApplicationModal);
     Window::Host* host = make_dialog_host(template_number, std::move(procedure), procedure_name, parameter, widget);
     host->modal = true;
@@ -223,7 +238,7 @@ Window* create_dialog(int template_number, Procedure procedure, const char* proc
         }
         page->layout()->addWidget(widget);
     } else {
-        widget->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        frame_dialog(widget);
         widget->setWindowModality(Qt::NonModal);
     }
     Window::Host* host = make_dialog_host(template_number, std::move(procedure), procedure_name, parameter, widget);

@@ -242,6 +242,49 @@ Window* create_frame_window(const FrameWindowSpec& spec) {
     return &host->window;
 }
 
+namespace {
+
+// A push button of a frame window (the title page's): Return and Enter press it when it
+// has the focus, as Space does, the way a dialog's buttons answer them.
+class FrameButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// A control that shows no text of its own is named by the text it was made with, else by
+// what it is (a list view or a canvas by its window's title).
+void name_for_screen_readers(QWidget* widget, ControlKind kind, QString name, const QWidget* window) {
+    switch (kind) {
+        case ControlKind::vertical_scroll_bar:
+            if (name.isEmpty()) name = "Vertical scroll bar";
+            break;
+        case ControlKind::horizontal_scroll_bar:
+            if (name.isEmpty()) name = "Horizontal scroll bar";
+            break;
+        case ControlKind::progress_bar:
+            if (name.isEmpty()) name = "Progress";
+            break;
+        case ControlKind::list_view:
+        case ControlKind::canvas:
+            if (name.isEmpty() && window) name = window->windowTitle();
+            break;
+        default: return;
+    }
+    widget->setAccessibleName(name);
+}
+
+}  // namespace
+
 bool Window::create_control(ControlKind control_kind, int id, std::string_view text, const Rect& area, int resource) {
     if (!host_->client || host_->control(id)) return false;
     QWidget* parent = host_->client.data();
@@ -249,7 +292,7 @@ bool Window::create_control(ControlKind control_kind, int id, std::string_view t
     switch (control_kind) {
         case ControlKind::button:
         case ControlKind::picture_button: {
-            auto* button = new QPushButton(to_qt(text), parent);
+            auto* button = new FrameButton(to_qt(text), parent);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setAutoDefault(false);
             widget = button;
@@ -272,6 +315,7 @@ bool Window::create_control(ControlKind control_kind, int id, std::string_view t
         default: return false;
     }
     widget->setGeometry(area.x, area.y, area.width, area.height);
+    name_for_screen_readers(widget, control_kind, to_qt(text), host_->top);
     host_->add_control(id, widget, control_kind);
     if (control_kind == ControlKind::picture_button && resource != 0) set_picture(id, resource);
     widget->show();

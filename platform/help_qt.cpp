@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -178,6 +179,12 @@ private:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(tools);
         layout->addWidget(splitter, 1);
+
+        // The desktop's keys that close a window of this kind.
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            auto* shortcut = new QShortcut(key, this);
+            QObject::connect(shortcut, &QShortcut::activated, this, &QWidget::hide);
+        }
 
         QObject::connect(engine_->contentWidget(), &QHelpContentWidget::linkActivated, browser_,
                          [this](const QUrl& url) { browser_->setSource(url); });

@@ -69,60 +69,6 @@ std::vector<MenuLine> read_table(const QString& path) {
     return lines;
 }
 
-// ---- access keys ----
-// Every caption of a menu level shows one letter as its access key (Alt+F opens File,
-// then a letter chooses an item), as the desktop's menus do. The tables keep the plain
-// captions; the keys are chosen in menu order: the first letter of one of the caption's
-// words that no earlier caption of the level took, else any other letter or digit of it.
-// The program reads and sets the plain captions; a caption set later keeps its item's
-// key when it still has that letter.
-
-// The caption without its access-key mark ("&&" stands for a "&" of the text).
-QString plain_caption(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        else if (text[i] == '&') continue;
-        out += text[i];
-    }
-    return out;
-}
-
-// The access key of a shown caption, a null QChar when it has none.
-QChar access_key(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
-
-// The caption with its access key marked: `wanted` when the caption has that letter,
-// else the first free one; the key chosen goes into `taken`.
-QString with_access_key(const QString& caption, QSet<QChar>& taken, QChar wanted = {}) {
-    const qsizetype label_end = caption.contains('\t') ? caption.indexOf('\t') : caption.size();
-    auto free_at = [&](qsizetype i) { return caption[i].isLetterOrNumber() && !taken.contains(caption[i].toLower()); };
-    qsizetype chosen = -1;
-    for (qsizetype i = 0; i < label_end && chosen < 0 && !wanted.isNull(); ++i) {
-        if (caption[i].toLower() == wanted && free_at(i)) chosen = i;
-    }
-    for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
-        if ((i == 0 || caption[i - 1] == ' ') && free_at(i)) chosen = i;
-    }
-    for (qsizetype i = 0; i < label_end && chosen < 0; ++i) {
-        if (free_at(i)) chosen = i;
-    }
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (i == chosen) shown += '&';
-        if (caption[i] == '&') shown += '&';
-        shown += caption[i];
-    }
-    if (chosen >= 0) taken.insert(caption[chosen].toLower());
-    return shown;
-}
-
 // Marks the keys of one menu level and of every popup below it.
 void assign_access_keys(const QList<QAction*>& actions) {
     QSet<QChar> taken;
@@ -240,16 +186,17 @@ bool load_accelerators(Window& window, int table) {
         QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
         QStringList parts = line.split(' ', Qt::SkipEmptyParts);
-        if (parts.size() != 2) continue;
+        if (parts.size() != 2 && (parts.size() != 3 || parts[2] != "always")) continue;
         int command = parts[1].toInt();
+        const bool always = parts.size() == 3;
         auto* shortcut = new QShortcut(QKeySequence(parts[0]), host->top.data());
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
         HostRef ref(host);
-        QObject::connect(shortcut, &QShortcut::activated, shortcut, [ref, command] {
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [ref, command, always] {
             Window::Host* target = ref.get();
             // A key whose menu item is grayed (or lies in a grayed entry) does nothing.
-            if (menu_has_item(target->window, command) && !menu_reachable(target->window, command)) return;
+            if (!always && menu_has_item(target->window, command) && !menu_reachable(target->window, command)) return;
             target->deliver_command(command, Notification::clicked);
         });
         host->shortcuts.push_back(shortcut);

@@ -26,6 +26,16 @@ std::string ask_tooltip(Window::Host* host, int command) {
     return text;
 }
 
+// Screen readers name a picture button by its tooltip text, which follows the state
+// (ERASE GRID or DRAW GRID): it is read again whenever the button's state changes.
+void name_button(Window::Host* host, int command) {
+    auto found = host->toolbar_actions.find(command);
+    if (found == host->toolbar_actions.end() || !host->toolbar) return;
+    QWidget* widget = host->toolbar->widgetForAction(found->second);
+    const std::string text = ask_tooltip(host, command);
+    if (widget && !text.empty()) widget->setAccessibleName(to_qt(text));
+}
+
 // Asks the window's procedure for the text of the button under the pointer.
 class TooltipFilter : public QObject {
 public:
@@ -88,6 +98,7 @@ bool create_toolbar(Window& window, int table, int icon_size) {
         host->toolbar_entries.push_back(command);
     }
     host->toolbar = bar;
+    for (int command : host->toolbar_entries) name_button(host, command);
     bar->move(0, 0);
     bar->show();
     toolbar_fit_width(window);
@@ -96,6 +107,7 @@ bool create_toolbar(Window& window, int table, int icon_size) {
 
 void toolbar_enable(Window& window, int command, bool enabled) {
     if (QAction* action = button(window, command)) action->setEnabled(enabled);
+    name_button(window.host(), command);
 }
 
 bool toolbar_enabled(const Window& window, int command) {
@@ -109,6 +121,7 @@ void toolbar_check(Window& window, int command, bool checked) {
     window.host()->toolbar_checks[command] = checked;
     action->setCheckable(true);
     action->setChecked(checked);
+    name_button(window.host(), command);
 }
 
 bool toolbar_checked(const Window& window, int command) {

@@ -300,6 +300,9 @@ public:
     std::int64_t control_pixel(int id, int x, int y) const;
     // The hover text the toolkit shows for a control.
     void set_control_tooltip(int id, std::string_view text);
+    // What screen readers say of the window's client area beside its name (the graph's
+    // title line, for one).
+    void set_description(std::string_view text);
 
     // Buttons, check boxes, radio buttons.
     void set_checked(int id, bool checked);
@@ -349,6 +352,10 @@ public:
     // Widens every column that is too narrow for its title or one of its cells, so that no
     // text is cut off; a column wide enough keeps its width.
     void widen_columns(int id);
+    // Shares the list's width among its columns: each as wide as its widest text (title or
+    // cell), the room left shared evenly, so that texts that fit side by side are all read
+    // without scrolling; texts wider than the list keep their widths (the list scrolls).
+    void share_columns(int id);
     // The cell's whole text fits its column (a cut-off text ends in "...").
     bool cell_fits(int id, int row, int column) const;
     void clear_rows(int id);

@@ -5,6 +5,7 @@
 // dialogs, menus, the toolbar, hooks). Nothing outside platform/ includes this.
 
 #include <QAction>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -12,7 +13,9 @@
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QSet>
 #include <QShortcut>
+#include <QSizeF>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -27,6 +30,7 @@
 class QAbstractButton;
 class QKeyEvent;
 class QAbstractSlider;
+class QTabWidget;
 
 struct ControlRecord {
     QPointer<QWidget> widget;
@@ -152,6 +156,34 @@ QImage load_bitmap_resource(int number, QSize size = QSize());
 // A window icon from a bitmap resource, drawn at every size a title bar or a window list
 // asks for, so none is scaled. Null when there is none.
 QIcon load_icon_resource(int number);
+// Access keys (access_keys_qt.cpp): the caption without its "&" mark, the key a shown
+// caption marks (null when none), and the caption marked with `wanted` when it has that
+// letter free, else with the first free one (none when it has no free letter); the key
+// chosen goes into `taken`.
+QString plain_caption(const QString& text);
+QChar access_key(const QString& text);
+QString with_access_key(const QString& caption, QSet<QChar>& taken, QChar wanted = {});
+
+// The frame of every dialog and message box: a title and a close button, neither minimize
+// nor maximize (the window manager offers what the flags name once they are customized).
+inline constexpr Qt::WindowFlags kDialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// Labels and keys of a dialog (dialog_labels_qt.cpp): makes each label the buddy of the
+// box it stands beside, names every control for screen readers and gives buttons and
+// labels unique access keys; a caption set later by the program keeps its key.
+void label_dialog_controls(QWidget* dialog);
+void set_keyed_caption(QWidget* control, const QString& caption);
+// A new tab's text with an access key of its own in its dialog.
+QString keyed_tab_text(QTabWidget* tabs, const QString& text);
+
+// Dialog units (dialog_units_qt.cpp): the pixels of one horizontal unit times 4 and of
+// one vertical unit times 8 for a font, a rectangle in units in pixels, and the templates'
+// widgets moved from the units they were loaded in to pixels of the dialog's font.
+QSizeF dialog_base_units(const QFont& font);
+QRect dialog_units_to_pixels(const QRect& units, const QSizeF& base);
+void convert_dialog_units(QWidget* dialog, const QList<QWidget*>& template_widgets);
+
 // The path of a resource file "<folder>/<number>_*" in the program's resources, "" none.
 QString resource_path(const char* folder, int number);
 

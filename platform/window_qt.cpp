@@ -506,9 +506,10 @@ void Window::set_text(int id, std::string_view text) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->setPlainText(value);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(value);
+        set_keyed_caption(label, value);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (!button->icon().isNull() && button->text().isEmpty()) button->setAccessibleName(value);
+        else if (host_->dialog) set_keyed_caption(button, value);
         else button->setText(value);
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(value);
@@ -525,11 +526,12 @@ std::string Window::text(int id) const {
     if (!widget) return {};
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return from_qt(edit->text());
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return from_qt(plain->toPlainText());
-    if (auto* label = qobject_cast<QLabel*>(widget)) return from_qt(label->text());
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return from_qt(label->buddy() ? plain_caption(label->text()) : label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         // A picture button keeps its caption as its name while the picture stands in its place.
         if (button->text().isEmpty() && !button->accessibleName().isEmpty()) return from_qt(button->accessibleName());
-        return from_qt(button->text());
+        return from_qt(host_->dialog ? plain_caption(button->text()) : button->text());
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) return from_qt(group->title());
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return from_qt(combo->currentText());
@@ -627,6 +629,12 @@ void Window::set_picture(int id, int width, int height, const std::uint32_t* pix
 
 void Window::set_control_tooltip(int id, std::string_view text) {
     if (QWidget* widget = host_->control(id)) widget->setToolTip(to_qt(text));
+}
+
+void Window::set_description(std::string_view text) {
+    // Screen readers hear of every change: only a new text is one.
+    if (host_->client && host_->client->accessibleDescription() != to_qt(text))
+        host_->client->setAccessibleDescription(to_qt(text));
 }
 
 // ---- buttons ----
@@ -869,6 +877,24 @@ void Window::widen_columns(int id) {
     }
 }
 
+void Window::share_columns(int id) {
+    auto* view = as<QTreeWidget>(host_, id);
+    if (!view || view->columnCount() == 0) return;
+    std::vector<int> widths;
+    int total = 0;
+    for (int column = 0; column < view->columnCount(); ++column) {
+        view->resizeColumnToContents(column);
+        widths.push_back(view->columnWidth(column));
+        total += widths.back();
+    }
+    // The room beside a vertical scroll bar, shown or not: more rows may come.
+    const int room = view->maximumViewportSize().width() - view->verticalScrollBar()->sizeHint().width();
+    const int spare = std::max(0, room - total);
+    const int columns = view->columnCount();
+    for (int column = 0; column < columns; ++column)
+        view->setColumnWidth(column, widths[column] + spare / columns + (column < spare % columns ? 1 : 0));
+}
+
 bool Window::cell_fits(int id, int row, int column) const {
     auto* view = as<QTreeWidget>(host_, id);
     if (!view || !row_item(view, row)) return false;
@@ -995,7 +1021,7 @@ int Window::add_tab(int id, std::string_view text) {
     if (!tabs) return -1;
     Quiet quiet(host_);
     auto* page = new QWidget;
-    return tabs->addTab(page, to_qt(text));
+    return tabs->addTab(page, host_->dialog ? keyed_tab_text(tabs, to_qt(text)) : to_qt(text));
 }
 
 int Window::tab_count(int id) const {

@@ -174,6 +174,14 @@ std::intptr_t on_system_command(Window& w, SystemCommand command) {
     return 0;
 }
 
+// Screen readers describe the graph by its title line, as the picture shows it.
+void describe_graph(Window& w) {
+    char title[2 * kMaxTypedLength + 16] = "";
+    if (function_shown() || equation_shown() || g_screen_view.three_d_graph)
+        g_screen_view.title_text(title, sizeof title);
+    w.set_description(title);
+}
+
 }  // namespace
 
 std::intptr_t main_window_procedure(Window& w, const Event& e) {
@@ -194,6 +202,7 @@ std::intptr_t main_window_procedure(Window& w, const Event& e) {
             if (current_mode() == Mode::three_d)
                 view3d::paint_3d(*e.surface, {e.x, e.y, e.x + e.width, e.y + e.height});
             else view.paint_2d(*e.surface);
+            describe_graph(w);
             return 0;
         case EventKind::close: quit_program(); return 1;
         case EventKind::tooltip_text: *e.reply = toolbar_text(e.id); return 0;

@@ -1,5 +1,7 @@
 #include "program_fixture.h"
 
+#include <QWidget>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -160,3 +162,10 @@ void ProgramTest::show_three_d() {
 }
 
 bool ProgramTest::file_exists(const char* name) const { return std::filesystem::exists(directory / name); }
+
+QWidget* ProgramTest::main_window_control(int id) {
+    for (QWidget* widget : static_cast<QWidget*>(g_main.window->native_widget())->findChildren<QWidget*>()) {
+        if (widget->property("quorvane_control").toInt() == id) return widget;
+    }
+    return nullptr;
+}

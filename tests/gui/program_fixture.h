@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 #include "platform/message_box.h"
 #include "platform/process.h"
 
@@ -30,6 +32,9 @@ protected:
     void show_three_d();
 
     bool file_exists(const char* name) const;
+
+    // The widget of a control of the main window (a title-page button, say).
+    static QWidget* main_window_control(int id);
 
     std::unique_ptr<RecordingResponder> boxes;
     std::vector<std::string> help_pages;

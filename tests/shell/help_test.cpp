@@ -213,6 +213,15 @@ TEST(HelpFileTest, EveryTopicOfTheProgramIsInTheHelpFile) {
     close_help_window();
     EXPECT_FALSE(help_window_open());
 
+    // Esc and Ctrl+W close it, as the desktop's keys close such a window.
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        ASSERT_TRUE(show_help_page("file16.htm"));
+        ASSERT_TRUE(help_window_open());
+        QTest::keyClick(contents->window(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(help_window_open()) << QKeySequence(key).toString().toStdString();
+    }
+
     std::string real = help_file_path();
     set_help_file_path("/nonexistent/QuorvaneHelp.qch");
     EXPECT_FALSE(show_help_page("file16.htm"));

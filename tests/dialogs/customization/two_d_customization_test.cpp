@@ -1,6 +1,10 @@
 // The Customization dialog: the ratio limit and the up-down, the display order buttons,
 // OK in its order, Cancel, and its help.
 
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +91,54 @@ TEST_F(CustomizationTest, TheUpDownAppliesTheRatioAtOnceAndCancelRestoresIt) {
     EXPECT_EQ(view.max_ratio, 5);
     EXPECT_DOUBLE_EQ(view.y_min, -25);
     EXPECT_DOUBLE_EQ(view.y_max, 25);
+}
+
+// The edit box of an up-down, as the user types into it.
+QLineEdit* edit_of_up_down(Window& w, int id) {
+    for (auto* up_down : static_cast<QWidget*>(w.native_widget())->findChildren<QSpinBox*>()) {
+        if (up_down->property("id").toInt() == id) return up_down->findChild<QLineEdit*>();
+    }
+    return nullptr;
+}
+
+// Typed numbers within the up-down's range are taken; a keystroke that would take it
+// above the range is refused, and a number below it becomes the least when the box is
+// left, as the up-down would stop there.
+TEST_F(CustomizationTest, TheRatioBoxTakesTypedNumbers) {
+    ASSERT_EQ(draw_function("0", "10", "200*x-1000"), 1);  // the limit is 20
+    GraphView& view = g_screen_view;
+    run(
+        kTwoDCustomizationDialog,
+        [&](Window& w) {
+            QLineEdit* edit = edit_of_up_down(w, C::ratio);
+            ASSERT_NE(edit, nullptr);
+            w.bring_to_front();  // the focus leaves the box only in the active window
+            QTest::qWait(10);
+            struct Case {
+                const char* typed;
+                int ratio;
+                const char* y_range;
+            };
+            const Case cases[] = {{"15", 15, "Y Range: -75 to 75"},
+                                  {"35", 3, "Y Range: -15 to 15"},  // the 5 would leave the range
+                                  {"0", 1, "Y Range: -5 to 5"},
+                                  {"7", 7, "Y Range: -35 to 35"}};
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.typed);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QTest::keyClicks(edit, c.typed);
+                QTest::keyClick(edit, Qt::Key_Tab);  // leaving the box
+                EXPECT_EQ(w.position(C::ratio), c.ratio);
+                EXPECT_EQ(w.text(C::ratio_box), std::to_string(c.ratio));
+                EXPECT_EQ(view.max_ratio, c.ratio);
+                EXPECT_EQ(w.text(C::y_range), c.y_range);
+            }
+            w.click(kOk);
+        },
+        run_two_d_customization);
+    EXPECT_EQ(view.max_ratio, 7);
 }
 
 TEST_F(CustomizationTest, OneClickOnDerivativeFixesTheOrderAndOkWritesIt) {

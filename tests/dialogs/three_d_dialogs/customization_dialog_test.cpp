@@ -2,6 +2,12 @@
 // across them, the colour wheel, Cancel putting the Z limits back, OK with the shadows on
 // their worker and Cancel stopping them, and the toolbar given to the graph.
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabBar>
+
+#include <map>
+
 #include "dialogs/three_d_customization_dialog.h"
 #include "three_d_dialog_fixture.h"
 #include "view2d/graph_view.h"
@@ -21,6 +27,37 @@ protected:
         return *p;
     }
 };
+
+// On every page the access keys of the tabs, the page and the dialog around it differ.
+TEST_F(CustomizationTest, EveryPageHasAccessKeysOfItsOwn) {
+    enter_surface();
+    customize([](Window& w) {
+        auto* top = static_cast<QWidget*>(w.native_widget());
+        auto* tab_bar = top->findChild<QTabBar*>();
+        ASSERT_NE(tab_bar, nullptr);
+        for (int tab = 0; tab < w.tab_count(tabs); ++tab) {
+            w.select_tab(tabs, tab);
+            SCOPED_TRACE(tab_bar->tabText(tab).toStdString());
+            QStringList texts;
+            for (int other = 0; other < tab_bar->count(); ++other) texts << tab_bar->tabText(other);
+            for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+                if (button->isVisibleTo(top)) texts << button->text();
+            }
+            for (QLabel* label : top->findChildren<QLabel*>()) {
+                if (label->buddy() && label->isVisibleTo(top)) texts << label->text();
+            }
+            std::map<QString, QString> keys;
+            for (const QString& text : texts) {
+                const QString key = QKeySequence::mnemonic(text).toString().toLower();
+                if (key.isEmpty()) continue;
+                EXPECT_EQ(keys.count(key), 0u) << text.toStdString() << " and " << keys[key].toStdString();
+                keys[key] = text;
+            }
+            EXPECT_FALSE(QKeySequence::mnemonic(tab_bar->tabText(tab)).isEmpty());
+        }
+        w.click(kCancel);
+    });
+}
 
 TEST_F(CustomizationTest, TheSchemeChosenStaysAcrossTheTabsAndCancelDropsIt) {
     enter_surface();

@@ -5,6 +5,9 @@
 
 #include "dialogs/math_dialog.h"
 
+#include <QApplication>
+#include <QTreeWidget>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,6 +19,7 @@
 #include "formula/c_format.h"
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
+#include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/thread.h"
@@ -373,6 +377,47 @@ TEST_F(MathDialogTest, EveryTextOfTheExtremeListFitsItsColumn) {
         }
         w.click(kCancel);
     });
+}
+
+// Both columns side by side in the list's width, without scrolling, at the default font,
+// at 14 points and in a narrow family, also in PI units.
+TEST_F(MathDialogTest, BothColumnsOfTheExtremeListAreReadableInItsWidth) {
+    const QFont desktop = QApplication::font();
+    QFont large = desktop, narrow = desktop;
+    large.setPointSize(14);
+    narrow.setFamily("Liberation Sans Narrow");
+    for (const QFont& font : {desktop, large, narrow}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        // Values up to "pi*-636.619772367581382" (x^3-300*x has its extremes at -10 and 10).
+        for (const char* formula : {"sin(x)/x*80", "x^3-300*x"}) {
+            SCOPED_TRACE(formula);
+            ASSERT_EQ(draw_function("-20", "20", formula), 1);
+            run_math([](Window& w) {
+                w.click(find_extremes);
+                ASSERT_GT(w.row_count(extremes), 1);
+                QTreeWidget* list = nullptr;
+                for (auto* view : static_cast<QWidget*>(w.native_widget())->findChildren<QTreeWidget*>()) list = view;
+                ASSERT_NE(list, nullptr);
+                for (int pi_units = 0; pi_units < 2; ++pi_units) {
+                    if (pi_units) {
+                        w.click(x_in_pi);
+                        w.click(y_in_pi);
+                    }
+                    process_events(1);
+                    for (int row = 0; row < w.row_count(extremes); ++row) {
+                        for (int column = 0; column < 2; ++column) {
+                            EXPECT_TRUE(w.cell_fits(extremes, row, column)) << w.cell(extremes, row, column);
+                        }
+                    }
+                    EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width())
+                        << w.cell(extremes, 0, 0) << "  " << w.cell(extremes, 0, 1);
+                }
+                w.click(kCancel);
+            });
+        }
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(MathDialogTest, FindValuesAndCancelCloseWithTheirResults) {

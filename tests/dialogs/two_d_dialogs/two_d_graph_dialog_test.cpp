@@ -4,6 +4,8 @@
 
 #include "dialogs/two_d_graph_dialog.h"
 
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cmath>
@@ -169,6 +171,27 @@ TEST_F(EntryDialogTest, ThePointsUpDownSetsTheSampleCount) {
     // x^3 neither turns nor leaves its range: the samples and the end point.
     EXPECT_GE(g_curves.function_count, 30001);
     EXPECT_LE(g_curves.function_count, 30002);
+}
+
+// The points box takes a typed number as the up-down's arrows would set it.
+TEST_F(EntryDialogTest, ThePointsBoxTakesATypedNumber) {
+    drive({{101, [](Window& w) {
+                w.set_text(x_begin, "-1");
+                w.set_text(x_end, "1");
+                w.set_text(formula, "x^3");
+                QLineEdit* box = nullptr;
+                for (auto* up_down : static_cast<QWidget*>(w.native_widget())->findChildren<QSpinBox*>())
+                    box = up_down->findChild<QLineEdit*>();
+                ASSERT_NE(box, nullptr);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClicks(box, "1");
+                EXPECT_EQ(w.text(points_text), "10000 Points");
+                w.click(kOk);
+            }}});
+    EXPECT_EQ(open_two_d_dialog(0), 1);
+    EXPECT_EQ(g_curves.sample_count, 10000);
 }
 
 TEST_F(EntryDialogTest, TheLogBaseDialogComesBeforeTheComputation) {
