@@ -224,19 +224,20 @@ void start_drawing_process() {
     graph.published.open();
     graph.run = run;
 
-    start_worker([run] {
-        PublishedCanvas& published = g_three_d.published;
+    // The worker reads only what it is given here: the run, the canvas it publishes to and
+    // copies of the window's hooks.
+    start_worker([run, &published = graph.published, host = graph.host] {
         auto show_rows = [&] {
             const std::uint64_t serial = published.publish(*run->canvas);
-            if (g_three_d.host.worker_repaint) g_three_d.host.worker_repaint();
+            if (host.worker_repaint) host.worker_repaint();
             published.wait_shown(serial, kRowPaintWaitMs);
         };
         DrawingObserver observer;
         observer.row_starting = [&](int) { show_rows(); };
-        observer.progress = g_three_d.host.worker_progress;
+        observer.progress = host.worker_progress;
         render_surface(run->drawing, *run->canvas, observer);
         show_rows();
-        if (g_three_d.host.worker_done) g_three_d.host.worker_done();
+        if (host.worker_done) host.worker_done();
     });
 }
 
