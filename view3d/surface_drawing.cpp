@@ -262,7 +262,7 @@ namespace {
 
 // Below this many cells a drawing on its own stays on the calling thread: starting the
 // threads would cost more than they save.
-constexpr int kThreadedCells = 4096;
+constexpr int kThreadedCells = 40000;
 
 // Bands of the canvas per drawing thread: a thread whose band holds little of the surface
 // takes the next one, so the threads end together.
@@ -353,6 +353,20 @@ struct BandCell {
     int top = 1, bottom = 0;
 };
 
+// The rows [top, bottom] that some cells reach (top > bottom: none).
+struct RowReach {
+    int top = INT_MAX, bottom = INT_MIN;
+    void widen(int t, int b) {
+        top = std::min(top, t);
+        bottom = std::max(bottom, b);
+    }
+    bool meets(int band_top, int band_end) const { return top < band_end && bottom >= band_top && top <= bottom; }
+};
+
+// The cells of a row in runs of this many, each with the rows its cells reach: a band
+// passes over the runs that do not reach it without looking at their cells.
+constexpr int kChunkCells = 32;
+
 // The rows a cell's pixels may reach in the drawing mode; none when its corner (i, j), the
 // one every mode needs, is undefined.
 void cell_reach(const SurfaceDrawing& d, const CellCorners& cell, BandCell& out) {
@@ -395,35 +409,41 @@ bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface
     SurfaceGrid& grid = *d.grid;
     const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye, grid.turned.data()};
     const int inner_count = rows.inner_count;
-    std::vector<BandCell> cells(static_cast<std::size_t>(rows.outer_count) * static_cast<std::size_t>(inner_count));
+    const int chunks_per_row = (inner_count + kChunkCells - 1) / kChunkCells;
+    // Kept from one drawing to the next of the calling thread (the window's, a turn's); the
+    // row threads reach them through these references.
+    thread_local std::vector<BandCell> kept_cells;
+    thread_local std::vector<RowReach> kept_chunks;
+    std::vector<BandCell>& cells = kept_cells;
+    std::vector<RowReach>& chunks = kept_chunks;
+    cells.resize(static_cast<std::size_t>(rows.outer_count) * static_cast<std::size_t>(inner_count));
+    chunks.resize(static_cast<std::size_t>(rows.outer_count) * static_cast<std::size_t>(chunks_per_row));
     // The rows of the canvas (in drawing coordinates) each thread's cells reach.
-    struct Reach {
-        int top = INT_MAX, bottom = INT_MIN;
-    };
-    std::vector<Reach> reach(static_cast<std::size_t>(threads));
+    std::vector<RowReach> reach(static_cast<std::size_t>(threads));
     const AtomicFlag running(1);
     run_rows(
         rows.outer_count, reach,
-        [&](Reach& rows_reached, int r) {
+        [&](RowReach& rows_reached, int r) {
             BandCell* row = cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(inner_count);
+            RowReach* row_chunks =
+                chunks.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(chunks_per_row);
             for (int s = 0; s < inner_count; ++s) {
                 CornerPoint corners[4];
                 const CellCorners cell = cell_corners(grid, rows, r, s, corners);
+                RowReach& chunk = row_chunks[s / kChunkCells];
+                if (s % kChunkCells == 0) chunk = RowReach{};
                 cell_reach(d, cell, row[s]);
                 if (row[s].top > row[s].bottom) continue;
                 const int k = rows.outer(r), m = rows.inner(s);
                 row[s].colour = rows.order.outer_is_j ? cell_color(lighting, m, k) : cell_color(lighting, k, m);
-                rows_reached.top = std::min(rows_reached.top, row[s].top);
-                rows_reached.bottom = std::max(rows_reached.bottom, row[s].bottom);
+                chunk.widen(row[s].top, row[s].bottom);
             }
+            for (int c = 0; c < chunks_per_row; ++c) rows_reached.widen(row_chunks[c].top, row_chunks[c].bottom);
             return true;
         },
         running);
-    Reach all;
-    for (const Reach& r : reach) {
-        all.top = std::min(all.top, r.top);
-        all.bottom = std::max(all.bottom, r.bottom);
-    }
+    RowReach all;
+    for (const RowReach& r : reach) all.widen(r.top, r.bottom);
     RowProgress progress{observer, d.progress_rows};
     // The bands, in the canvas bitmap's rows.
     const int first_row = std::max(0, all.top - canvas.origin_y());
@@ -457,10 +477,16 @@ bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface
             for (int r = 0; r < rows.outer_count; ++r) {
                 const BandCell* row =
                     cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(inner_count);
-                for (int s = 0; s < inner_count; ++s) {
-                    if (row[s].top >= bottom || row[s].bottom < top || row[s].top > row[s].bottom) continue;
-                    CornerPoint corners[4];
-                    draw_corners(d, painter, cell_corners(grid, rows, r, s, corners), row[s].colour);
+                const RowReach* row_chunks =
+                    chunks.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(chunks_per_row);
+                for (int c = 0; c < chunks_per_row; ++c) {
+                    if (!row_chunks[c].meets(top, bottom)) continue;
+                    const int end = std::min(inner_count, (c + 1) * kChunkCells);
+                    for (int s = c * kChunkCells; s < end; ++s) {
+                        if (row[s].top >= bottom || row[s].bottom < top || row[s].top > row[s].bottom) continue;
+                        CornerPoint corners[4];
+                        draw_corners(d, painter, cell_corners(grid, rows, r, s, corners), row[s].colour);
+                    }
                 }
             }
             const int done = ++bands_done;
