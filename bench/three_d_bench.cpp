@@ -98,18 +98,20 @@ BENCHMARK_CAPTURE(draw, pixels_500, 'p', 500)->Arg(1)->Arg(0)->Unit(benchmark::k
 // One step of the rotation animation redraws the default grid.
 BENCHMARK_CAPTURE(draw, polygons_100_redraw, 'a', 100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The shadow sweep of a 500 x 500 surface on `threads` threads (0: one per core).
 void shadows(benchmark::State& state) {
     if (!show_surface_of(500)) return state.SkipWithError("surface");
     ThreeDGraph& graph = g_three_d;
+    const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         graph.shadow_cancel = 1;
         compute_shadows(graph.grid, graph.shadow_records, g_three_d_settings.light, g_rotation.rotation, 'y',
-                        graph.shadow_cancel, ProgressSink{});
+                        graph.shadow_cancel, ProgressSink{}, threads);
         graph.shadow_cancel = 0;
     }
     release_surface();
 }
-BENCHMARK(shadows)->Unit(benchmark::kMillisecond);
+BENCHMARK(shadows)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From the dialog's OK to the drawn 500 x 500 surface.
 void compute_and_draw_500(benchmark::State& state) {

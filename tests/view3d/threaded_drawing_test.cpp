@@ -3,6 +3,7 @@
 // off, with shadows, clipped and drawn onto a band of a larger picture; the same for the
 // steps of a turn. And a drawing reads nothing but its own set-up once that is taken.
 
+#include <algorithm>
 #include <vector>
 
 #include "three_d_fixture.h"
@@ -145,6 +146,33 @@ TEST_F(ThreadedDrawing, ShadowsClippingAndABandOfALargerPictureGiveTheOneThreadP
         }
         g_three_d_settings.drawing_mode = 'a';
     }
+}
+
+TEST_F(ThreadedDrawing, TheShadowSweepMarksTheSamePointsOnAnyNumberOfThreads) {
+    SurfaceGrid& grid = g_three_d.grid;
+    auto flags = [&] {
+        std::vector<std::uint8_t> out;
+        for (const auto& row : grid.rows)
+            for (const view3d::SurfacePoint& p : row) out.push_back(p.shadowed);
+        return out;
+    };
+    const double lights[][3] = {{-1, -1, 0}, {-0.3, -1, -0.6}, {0, 0, -1}};
+    int shadowed_cases = 0;
+    for (const auto& light : lights)
+        for (const RotationCase& rotation : kRotations) {
+            set_rotation(rotation);
+            g_three_d.shadow_cancel = 1;
+            ASSERT_TRUE(compute_shadows(grid, g_three_d.shadow_records, light, g_rotation.rotation, 'y',
+                                        g_three_d.shadow_cancel, ProgressSink{}, 1));
+            const std::vector<std::uint8_t> one = flags();
+            ASSERT_TRUE(compute_shadows(grid, g_three_d.shadow_records, light, g_rotation.rotation, 'y',
+                                        g_three_d.shadow_cancel, ProgressSink{}, 6));
+            g_three_d.shadow_cancel = 0;
+            EXPECT_EQ(flags(), one) << rotation.name << " light " << light[0] << " " << light[1] << " " << light[2];
+            shadowed_cases += std::count(one.begin(), one.end(), 1) > 0;
+        }
+    // Most of the lights and rotations cast some shadow.
+    EXPECT_GT(shadowed_cases, 12);
 }
 
 TEST_F(ThreadedDrawing, TheStepsOfATurnGiveTheOneThreadCanvas) {
