@@ -346,21 +346,21 @@ void draw_cells_in_rows(const SurfaceDrawing& d, const RowLayout& rows, Surface&
     }
 }
 
-// One cell in the drawing order, as the bands find it: its colour and the canvas rows
-// [top, bottom] its pixels may reach (top > bottom: the cell draws nothing).
-struct BandCell {
-    Colour colour = 0;
-    int top = 1, bottom = 0;
-};
-
 // The rows [top, bottom] that some cells reach (top > bottom: none).
 struct RowReach {
     int top = INT_MAX, bottom = INT_MIN;
-    void widen(int t, int b) {
-        top = std::min(top, t);
-        bottom = std::max(bottom, b);
+    void widen(const RowReach& other) {
+        top = std::min(top, other.top);
+        bottom = std::max(bottom, other.bottom);
     }
     bool meets(int band_top, int band_end) const { return top < band_end && bottom >= band_top && top <= bottom; }
+};
+
+// One cell in the drawing order, as the bands find it: its colour and the canvas rows its
+// pixels may reach.
+struct BandCell {
+    Colour colour = 0;
+    RowReach rows;
 };
 
 // The cells of a row in runs of this many, each with the rows its cells reach: a band
@@ -369,26 +369,22 @@ constexpr int kChunkCells = 32;
 
 // The rows a cell's pixels may reach in the drawing mode; none when its corner (i, j), the
 // one every mode needs, is undefined.
-void cell_reach(const SurfaceDrawing& d, const CellCorners& cell, BandCell& out) {
-    out.top = 1;
-    out.bottom = 0;
-    if (cell.at[0]->undefined) return;
+RowReach cell_reach(const SurfaceDrawing& d, const CellCorners& cell) {
+    RowReach reach;
+    if (cell.at[0]->undefined) return reach;
     const int y = cell.at[0]->pixel.y;
-    int top = y, bottom = y;
     if (d.settings.drawing_mode == 'p') {
         const int b = d.point_size / 2;
-        top = y - b;
-        bottom = y + b;
-    } else {
-        // Lines reach (i - 1, j) and (i, j - 1); a polygon all its defined corners.
-        for (int c = 1; c < 4; ++c) {
-            if (cell.at[c]->undefined || (d.settings.drawing_mode == 'l' && c == 2)) continue;
-            top = std::min(top, cell.at[c]->pixel.y);
-            bottom = std::max(bottom, cell.at[c]->pixel.y);
-        }
+        return {y - b, y + b};
     }
-    out.top = top;
-    out.bottom = bottom;
+    reach = {y, y};
+    // Lines reach (i - 1, j) and (i, j - 1); a polygon all its defined corners.
+    for (int c = 1; c < 4; ++c) {
+        if (cell.at[c]->undefined || (d.settings.drawing_mode == 'l' && c == 2)) continue;
+        const int corner_y = cell.at[c]->pixel.y;
+        reach.widen({corner_y, corner_y});
+    }
+    return reach;
 }
 
 CellCorners cell_corners(const SurfaceGrid& grid, const RowLayout& rows, int r, int s, CornerPoint (&corners)[4]) {
@@ -429,21 +425,20 @@ bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface
                 chunks.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(chunks_per_row);
             for (int s = 0; s < inner_count; ++s) {
                 CornerPoint corners[4];
-                const CellCorners cell = cell_corners(grid, rows, r, s, corners);
                 RowReach& chunk = row_chunks[s / kChunkCells];
                 if (s % kChunkCells == 0) chunk = RowReach{};
-                cell_reach(d, cell, row[s]);
-                if (row[s].top > row[s].bottom) continue;
+                row[s].rows = cell_reach(d, cell_corners(grid, rows, r, s, corners));
+                if (row[s].rows.top > row[s].rows.bottom) continue;
                 const int k = rows.outer(r), m = rows.inner(s);
                 row[s].colour = rows.order.outer_is_j ? cell_color(lighting, m, k) : cell_color(lighting, k, m);
-                chunk.widen(row[s].top, row[s].bottom);
+                chunk.widen(row[s].rows);
             }
-            for (int c = 0; c < chunks_per_row; ++c) rows_reached.widen(row_chunks[c].top, row_chunks[c].bottom);
+            for (int c = 0; c < chunks_per_row; ++c) rows_reached.widen(row_chunks[c]);
             return true;
         },
         running);
     RowReach all;
-    for (const RowReach& r : reach) all.widen(r.top, r.bottom);
+    for (const RowReach& r : reach) all.widen(r);
     RowProgress progress{observer, d.progress_rows};
     // The bands, in the canvas bitmap's rows.
     const int first_row = std::max(0, all.top - canvas.origin_y());
@@ -453,12 +448,11 @@ bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface
         return true;
     }
     const int band_count = std::min(end_row - first_row, threads * kBandsPerThread);
+    auto band_top = [&](int b) { return first_row + (end_row - first_row) * b / band_count; };
     std::vector<Surface> bands(static_cast<std::size_t>(band_count));
-    for (int b = 0; b < band_count; ++b) {
-        const int top = first_row + (end_row - first_row) * b / band_count;
-        const int bottom = first_row + (end_row - first_row) * (b + 1) / band_count;
-        if (!bands[static_cast<std::size_t>(b)].begin_rows(canvas, top, bottom - top)) return false;
-    }
+    for (int b = 0; b < band_count; ++b)
+        if (!bands[static_cast<std::size_t>(b)].begin_rows(canvas, band_top(b), band_top(b + 1) - band_top(b)))
+            return false;
     // The calling thread's context (the first) reports the progress of the bands done.
     struct BandThread {
         bool reports = false;
@@ -471,8 +465,8 @@ bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface
         band_count, band_threads,
         [&](BandThread& thread, int b) {
             Surface& band = bands[static_cast<std::size_t>(b)];
-            const int top = first_row + (end_row - first_row) * b / band_count + canvas.origin_y();
-            const int bottom = first_row + (end_row - first_row) * (b + 1) / band_count + canvas.origin_y();
+            // The band's rows in drawing coordinates.
+            const int top = band_top(b) + canvas.origin_y(), end = band_top(b + 1) + canvas.origin_y();
             CellPainter painter{band, shadow};
             for (int r = 0; r < rows.outer_count; ++r) {
                 const BandCell* row =
@@ -480,10 +474,10 @@ bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface
                 const RowReach* row_chunks =
                     chunks.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(chunks_per_row);
                 for (int c = 0; c < chunks_per_row; ++c) {
-                    if (!row_chunks[c].meets(top, bottom)) continue;
-                    const int end = std::min(inner_count, (c + 1) * kChunkCells);
-                    for (int s = c * kChunkCells; s < end; ++s) {
-                        if (row[s].top >= bottom || row[s].bottom < top || row[s].top > row[s].bottom) continue;
+                    if (!row_chunks[c].meets(top, end)) continue;
+                    const int chunk_end = std::min(inner_count, (c + 1) * kChunkCells);
+                    for (int s = c * kChunkCells; s < chunk_end; ++s) {
+                        if (!row[s].rows.meets(top, end)) continue;
                         CornerPoint corners[4];
                         draw_corners(d, painter, cell_corners(grid, rows, r, s, corners), row[s].colour);
                     }
@@ -507,7 +501,7 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
     const int threads = drawing_threads(d, canvas, observer);
     project_grid(d.geometry, d.rotation, d.frame, grid, threads);
     const RowLayout rows(d);
-    // Nothing is drawn when the bands cannot be made.
+    // Bands that cannot be made leave the drawing to the calling thread.
     if (threads <= 1 || !draw_cells_in_bands(d, rows, canvas, threads, observer))
         draw_cells_in_rows(d, rows, canvas, observer);
     if (d.box) draw_box_and_grid(d.geometry, d.rotation, d.frame, d.box_style, canvas);
