@@ -78,7 +78,7 @@ void PublishedCanvas::clear() {
 
 // ---- a new surface and its end ----
 
-void take_new_surface(SurfaceGrid&& grid) {
+void take_new_surface(SurfaceGrid&& grid, bool draw) {
     GraphView& view = screen();
     ThreeDGraph& graph = g_three_d;
     graph.grid = std::move(grid);
@@ -103,7 +103,8 @@ void take_new_surface(SurfaceGrid&& grid) {
     setup_view(graph.grid);
     reset_light_vector(settings, graph.grid.x_beg, graph.grid.x_end, graph.grid.y_beg, graph.grid.y_end);
     view.three_d_graph = 1;
-    draw_surface(view, graph.grid);
+    if (draw) draw_surface(view, graph.grid);
+    else if (graph.grid.defined_count > 0) finish_drawing(view, prepare_drawing(view, graph.grid));
     view.choose_automatic_steps_3d();
     view.update_label_font();
     view.update_title_font();
