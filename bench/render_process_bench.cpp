@@ -1,7 +1,8 @@
 // Whole processes side by side: `quorvane-cli render3d` of a 500 x 500 surface against
 // gnuplot's pm3d of the same function on the same 501 x 501 samples, into a 1280 x 800
 // picture, each started afresh per iteration and timed from the start to its exit. The
-// counters give the medians of both and their ratio within one run.
+// benchmark's time is render3d's; the counters give the medians of all three and the
+// ratios within one run.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -45,49 +46,55 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The gnuplot script of the pm3d picture through `terminal` into `png`.
+bool write_pm3d_script(const std::string& script, const char* terminal, const std::string& png) {
+    FILE* f = std::fopen(script.c_str(), "w");
+    if (f == nullptr) return false;
+    std::fprintf(f,
+                 "set terminal %s size 1280,800\n"
+                 "set output '%s'\n"
+                 "set samples 501\n"
+                 "set isosamples 501\n"
+                 "unset surface\n"
+                 "set pm3d\n"
+                 "splot [-3:3][-3:3] sin(x)*cos(y) with pm3d\n",
+                 terminal, png.c_str());
+    return std::fclose(f) == 0;
+}
+
+// gnuplot's two PNG terminals: png (libgd, aliased like our picture) and pngcairo
+// (antialiased, the slower one).
 void render3d_against_gnuplot_pm3d(benchmark::State& state) {
-    const std::string folder = "/tmp/quorvane-bench-" + std::to_string(getpid());
-    const std::string script = folder + "-pm3d.gp";
-    const std::string bmp = folder + "-render3d.bmp";
-    const std::string png = folder + "-pm3d.png";
-    if (FILE* f = std::fopen(script.c_str(), "w")) {
-        std::fprintf(f,
-                     "set terminal png size 1280,800\n"
-                     "set output '%s'\n"
-                     "set samples 501\n"
-                     "set isosamples 501\n"
-                     "unset surface\n"
-                     "set pm3d\n"
-                     "splot [-3:3][-3:3] sin(x)*cos(y) with pm3d\n",
-                     png.c_str());
-        std::fclose(f);
-    } else {
-        return state.SkipWithError("cannot write the gnuplot script");
-    }
+    const std::string base = "/tmp/quorvane-bench-" + std::to_string(getpid());
+    const std::string bmp = base + "-render3d.bmp", png = base + "-pm3d.png";
+    const std::string gd_script = base + "-png.gp", cairo_script = base + "-pngcairo.gp";
+    if (!write_pm3d_script(gd_script, "png", png) || !write_pm3d_script(cairo_script, "pngcairo", png))
+        return state.SkipWithError("cannot write the gnuplot scripts");
     const std::vector<std::string> quorvane = {
         QUORVANE_CLI_PATH, "render3d", "sin(x)*cos(y)", "-3",     "3",        "-3",    "3",
         "--points",        "500",      "500",           "--size", "1280x800", "--out", bmp};
-    const std::vector<std::string> gnuplot = {GNUPLOT_PATH, script};
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, gd, cairo;
     for (auto _ : state) {
         const double a = run_process(quorvane);
-        const double b = run_process(gnuplot);
-        if (a < 0 || b < 0) {
+        const double b = run_process({GNUPLOT_PATH, gd_script});
+        const double c = run_process({GNUPLOT_PATH, cairo_script});
+        if (a < 0 || b < 0 || c < 0) {
             state.SkipWithError(a < 0 ? "quorvane-cli render3d failed" : "gnuplot failed (Debian gnuplot-nox)");
             break;
         }
         ours.push_back(a);
-        theirs.push_back(b);
-        state.SetIterationTime(a + b);
+        gd.push_back(b);
+        cairo.push_back(c);
+        state.SetIterationTime(a);
     }
-    std::remove(script.c_str());
-    std::remove(bmp.c_str());
-    std::remove(png.c_str());
+    for (const std::string& file : {bmp, png, gd_script, cairo_script}) std::remove(file.c_str());
     if (ours.empty()) return;
     state.counters["render3d_ms"] = 1000 * median(ours);
-    state.counters["gnuplot_pm3d_ms"] = 1000 * median(theirs);
-    state.counters["ratio"] = median(ours) / median(theirs);
+    state.counters["png_ms"] = 1000 * median(gd);
+    state.counters["pngcairo_ms"] = 1000 * median(cairo);
+    state.counters["ratio_png"] = median(ours) / median(gd);
+    state.counters["ratio_pngcairo"] = median(ours) / median(cairo);
 }
-BENCHMARK(render3d_against_gnuplot_pm3d)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(render3d_against_gnuplot_pm3d)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
