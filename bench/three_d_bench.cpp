@@ -192,7 +192,8 @@ void turn_step(benchmark::State& state) {
     }
     release_surface();
 }
-BENCHMARK(turn_step)->Args({100, 1})->Args({100, 0})->Args({500, 1})->Args({500, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(turn_step)->Args({100, 1})->Args({100, 0})->Args({500, 1})->Args({500, 2})->Args({500, 0})->Unit(
+    benchmark::kMillisecond);
 
 // A whole turn of 72 steps (73 drawings, 0 to 360 degrees) at 100 x 100, without the pace.
 void whole_turn_100(benchmark::State& state) {
