@@ -264,6 +264,8 @@ namespace {
 // threads would cost more than they save.
 constexpr int kThreadedCells = 40000;
 
+constexpr long long kSamplesPerProjectionThread = 65536;
+
 // Bands of the canvas per drawing thread: a thread whose band holds little of the surface
 // takes the next one, so the threads end together.
 constexpr int kBandsPerThread = 3;
@@ -499,7 +501,11 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
     SurfaceGrid& grid = *d.grid;
     canvas.set_text_background_mode(TextBackground::transparent);
     const int threads = drawing_threads(d, canvas, observer);
-    project_grid(d.geometry, d.rotation, d.frame, grid, threads);
+    // The projection is quick: a thread per this many samples, so that starting the
+    // threads does not cost more than they save.
+    const long long samples = static_cast<long long>(grid.nx + 1) * (grid.ny + 1);
+    project_grid(d.geometry, d.rotation, d.frame, grid,
+                 static_cast<int>(std::clamp<long long>(samples / kSamplesPerProjectionThread, 1, threads)));
     const RowLayout rows(d);
     // Bands that cannot be made leave the drawing to the calling thread.
     if (threads <= 1 || !draw_cells_in_bands(d, rows, canvas, threads, observer))
