@@ -82,11 +82,17 @@ struct WindowPresenter {
 
 void turn_worker(TurnRun& run, const std::function<void()>& frame_ready, const std::function<void()>& turn_ended) {
     WindowPresenter present{frame_ready};
-    run.end = rotation_loop(run, std::ref(present), g_canvas_sizing);
+    const TurnEnd end = rotation_loop(run, std::ref(present), g_canvas_sizing);
     // The shadows come back with the completed turn; the grid is still the worker's.
-    if (run.end == TurnEnd::completed && run.restore_shading && run.shadow_records && run.shadow_cancel)
+    if (end == TurnEnd::completed && run.restore_shading && run.shadow_records && run.shadow_cancel)
         compute_unrotated_shadows(*run.drawing.grid, *run.shadow_records, *run.shadow_cancel,
                                   run.drawing.settings.light);
+    // The end and the shadows go to the user-interface thread under the hand-over's lock,
+    // which end_turn takes before it reads them.
+    {
+        std::lock_guard<std::mutex> lock(run.mutex);
+        run.end = end;
+    }
     if (turn_ended) turn_ended();
 }
 
@@ -167,7 +173,12 @@ void end_turn() {
     if (!run) return;
     RotationSettings& r = g_rotation;
     r.animation_running = 0;
-    if (run->end == TurnEnd::completed) {
+    TurnEnd end;
+    {
+        std::lock_guard<std::mutex> lock(run->mutex);
+        end = run->end;
+    }
+    if (end == TurnEnd::completed) {
         r.rotation.state = 'a';
         r.angle = run->angle;
         if (g_canvas_sizing == 'E') g_canvas_sizing = 'n';  // a stop that came too late
