@@ -1,6 +1,6 @@
 // The 3D graph: computing the surface grid, drawing it in each drawing mode into a
-// 1920 x 1080 window, the shadow sweep, and one redraw of the default 100 x 100 grid (the
-// cost of one step of a rotation's animation).
+// 1920 x 1080 window on one thread and on every core, the shadow sweep, and one redraw of
+// the default 100 x 100 grid (the cost of one step of a rotation's animation).
 
 #include <benchmark/benchmark.h>
 
@@ -77,34 +77,41 @@ BENCHMARK(compute_grid)
     ->Args({500, 0})
     ->Unit(benchmark::kMillisecond);
 
+// A whole drawing as draw_surface does it, the cells on `threads` threads (0: one per core).
 void draw(benchmark::State& state, char mode, int n) {
     if (!show_surface_of(n)) return state.SkipWithError("surface");
     g_three_d_settings.drawing_mode = mode;
+    const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        draw_surface(g_screen_view, g_three_d.grid);
+        SurfaceDrawing d = prepare_drawing(g_screen_view, g_three_d.grid);
+        d.threads = threads;
+        render_surface(d, *g_three_d.canvas, {});
+        finish_drawing(g_screen_view, d);
         benchmark::DoNotOptimize(g_three_d.canvas->pixel(900, 500));
     }
     state.SetItemsProcessed(state.iterations() * n * n);
     release_surface();
 }
-BENCHMARK_CAPTURE(draw, polygons_500, 'a', 500)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(draw, lines_500, 'l', 500)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(draw, pixels_500, 'p', 500)->Unit(benchmark::kMillisecond);
-// One step of the coming rotation animation redraws the default grid.
-BENCHMARK_CAPTURE(draw, polygons_100_redraw, 'a', 100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(draw, polygons_500, 'a', 500)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(draw, lines_500, 'l', 500)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(draw, pixels_500, 'p', 500)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// One step of the rotation animation redraws the default grid.
+BENCHMARK_CAPTURE(draw, polygons_100_redraw, 'a', 100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The shadow sweep of a 500 x 500 surface on `threads` threads (0: one per core).
 void shadows(benchmark::State& state) {
     if (!show_surface_of(500)) return state.SkipWithError("surface");
     ThreeDGraph& graph = g_three_d;
+    const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         graph.shadow_cancel = 1;
         compute_shadows(graph.grid, graph.shadow_records, g_three_d_settings.light, g_rotation.rotation, 'y',
-                        graph.shadow_cancel, ProgressSink{});
+                        graph.shadow_cancel, ProgressSink{}, threads);
         graph.shadow_cancel = 0;
     }
     release_surface();
 }
-BENCHMARK(shadows)->Unit(benchmark::kMillisecond);
+BENCHMARK(shadows)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From the dialog's OK to the drawn 500 x 500 surface.
 void compute_and_draw_500(benchmark::State& state) {
@@ -148,13 +155,14 @@ struct TurnBench {
     TurnRun run;
     Surface window;
 
-    bool set_up(int n) {
+    bool set_up(int n, int threads = 0) {
         if (!show_surface_of(n)) return false;
         g_rotation.direction = 'z';
         g_rotation.angle = 0;
         begin_turn(g_rotation);
         run.drawing = prepare_drawing(g_screen_view, g_three_d.grid);
         finish_drawing(g_screen_view, run.drawing);
+        run.drawing.threads = threads;
         run.canvas = std::make_unique<Surface>();
         run.canvas->create_bitmap(g_three_d.canvas->width(), g_three_d.canvas->height());
         run.step = g_rotation.step;
@@ -169,10 +177,12 @@ struct TurnBench {
     }
 };
 
-// One step of the animation (draw and present), at angles 5 degrees apart.
+// One step of the animation (draw and present), at angles 5 degrees apart; intervals per
+// axis, drawing threads (0: one per core).
 void turn_step(benchmark::State& state) {
     TurnBench bench;
-    if (!bench.set_up(static_cast<int>(state.range(0)))) return state.SkipWithError("surface");
+    if (!bench.set_up(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+        return state.SkipWithError("surface");
     const std::atomic<char> sizing{'E'};  // one step, then the loop returns
     int step = 0;
     for (auto _ : state) {
@@ -182,7 +192,8 @@ void turn_step(benchmark::State& state) {
     }
     release_surface();
 }
-BENCHMARK(turn_step)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(turn_step)->Args({100, 1})->Args({100, 0})->Args({500, 1})->Args({500, 2})->Args({500, 0})->Unit(
+    benchmark::kMillisecond);
 
 // A whole turn of 72 steps (73 drawings, 0 to 360 degrees) at 100 x 100, without the pace.
 void whole_turn_100(benchmark::State& state) {

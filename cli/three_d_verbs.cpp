@@ -227,7 +227,8 @@ int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out
 
     GraphView& view = g_screen_view;
     cli_open_window(options.width, options.height);
-    take_new_surface(std::move(grid));
+    // Drawn once, below, with the settings the tool is given.
+    take_new_surface(std::move(grid), false);
     // The settings the customization dialog and the buttons would change afterwards.
     ThreeDSettings& settings = g_three_d_settings;
     const ThreeDSettings& wanted = options.settings;

@@ -1,6 +1,7 @@
 #include "dialogs/three_d_customization_dialog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -78,6 +79,11 @@ struct DialogState {
     std::optional<view3d::WheelMarker> marker;
 };
 DialogState g_state;
+
+// Set by the shadow worker once its sweep has ended, before it posts that: the user-
+// interface thread takes the shadowed flags only after it has seen this, a hand-over the
+// thread checker sees (it cannot see the one inside the toolkit's message queue).
+std::atomic<bool> g_shadows_ended{false};
 
 view3d::ThreeDWorkingCopy& working() { return view3d::g_three_d_working; }
 view3d::ThreeDSettings& copy() { return view3d::g_three_d_working.settings; }
@@ -417,6 +423,7 @@ void on_ok(Window& w) {
     w.set_position(progress, 0);
     w.show(progress, true);
     graph.shadow_cancel = 1;
+    g_shadows_ended.store(false, std::memory_order_relaxed);
     const WindowHandle dialog = w.handle();
     double light[3];
     std::copy(settings.light, settings.light + 3, light);
@@ -427,6 +434,7 @@ void on_ok(Window& w) {
         const ProgressSink sink{move_bar, &bar};
         const bool completed =
             view3d::compute_shadows(g.grid, g.shadow_records, v, view3d::Rotation{}, 'n', g.shadow_cancel, sink);
+        g_shadows_ended.store(true, std::memory_order_release);
         post_message(dialog, completed ? kShadowsDoneMessage : kShadowsIncompleteMessage);
     });
 }
@@ -448,7 +456,7 @@ void on_cancel(Window& w) {
 }
 
 void on_shadows_ended(Window& w, bool completed) {
-    if (!g_state.computing) return;
+    if (!g_state.computing || !g_shadows_ended.load(std::memory_order_acquire)) return;
     g_state.computing = false;
     view3d::ThreeDGraph& graph = view3d::g_three_d;
     graph.shadow_cancel = 0;

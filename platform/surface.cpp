@@ -149,6 +149,44 @@ bool Surface::begin_device(QPaintDevice* device) {
     return true;
 }
 
+bool Surface::begin_rows(Surface& whole, int top, int rows) {
+    release();
+    if (whole.pixels_ == nullptr || rows < 1 || top < 0 || top + rows > whole.pixel_height_) return false;
+    QImage& source = *whole.pixels_;
+    // The band shares the rows' memory: nothing is copied, and nothing of the band's own
+    // detaches, for its image is the only one on that memory.
+    image_ = QImage(source.bits() + top * source.bytesPerLine(), whole.pixel_width_, rows, source.bytesPerLine(),
+                    source.format());
+    if (image_.isNull() || !painter_.begin(&image_)) {
+        image_ = QImage();
+        return false;
+    }
+    pixels_ = &image_;
+    pixel_width_ = whole.pixel_width_;
+    pixel_height_ = rows;
+    rows_top_ = top;
+    drawn_ = SurfaceRect{};
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    pen_applied_ = brush_applied_ = font_applied_ = false;
+    origin_x_ = whole.origin_x_;
+    origin_y_ = whole.origin_y_ + top;
+    clip_on_ = whole.clip_on_;
+    clip_left_ = whole.clip_left_;
+    clip_top_ = whole.clip_top_;
+    clip_right_ = whole.clip_right_;
+    clip_bottom_ = whole.clip_bottom_;
+    apply_origin();
+    return true;
+}
+
+void Surface::end_rows(Surface& whole) {
+    if (!drawn_.empty())
+        whole.widen_drawn({drawn_.left, drawn_.top + rows_top_, drawn_.right, drawn_.bottom + rows_top_});
+    release();
+    rows_top_ = 0;
+}
+
 void Surface::end_device() {
     if (painter_.isActive()) painter_.end();
     pixels_ = nullptr;
@@ -299,15 +337,19 @@ void Surface::note_drawn(int left, int top, int right, int bottom) {
     top = std::max(top - origin_y_, 0);
     right = std::min(right - origin_x_, width());
     bottom = std::min(bottom - origin_y_, height());
-    if (right <= left || bottom <= top) return;
+    widen_drawn({left, top, right, bottom});
+}
+
+void Surface::widen_drawn(const SurfaceRect& area) {
+    if (area.empty()) return;
     if (drawn_.empty()) {
-        drawn_ = {left, top, right, bottom};
+        drawn_ = area;
         return;
     }
-    drawn_.left = std::min(drawn_.left, left);
-    drawn_.top = std::min(drawn_.top, top);
-    drawn_.right = std::max(drawn_.right, right);
-    drawn_.bottom = std::max(drawn_.bottom, bottom);
+    drawn_.left = std::min(drawn_.left, area.left);
+    drawn_.top = std::min(drawn_.top, area.top);
+    drawn_.right = std::max(drawn_.right, area.right);
+    drawn_.bottom = std::max(drawn_.bottom, area.bottom);
 }
 
 // The bounding box of points, `reach` pixels wider on every side (a wide pen's half width).

@@ -150,6 +150,14 @@ public:
     void end_device();
     // Frees the bitmap or leaves the device.
     void release();
+    // A band of another surface's bitmap: draws onto its rows [top, top + rows) in the
+    // other surface's drawing coordinates (its origin and clip kept), so that bands drawn
+    // side by side, each on a thread of its own, join into the picture the whole surface
+    // would draw. Begun and ended on the thread that owns `whole`, which must keep its
+    // bitmap meanwhile; end_rows adds the band's drawn area to `whole`'s. False when
+    // `whole` has no pixels or the rows are not all within them.
+    bool begin_rows(Surface& whole, int top, int rows);
+    void end_rows(Surface& whole);
 
     bool is_bitmap() const { return !image_.isNull(); }
     bool has_pixels() const { return pixels_ != nullptr; }
@@ -175,6 +183,8 @@ public:
     void clear_clip();
     // The drawing origin (see the pixel rules); (0, 0) until set, kept across bitmaps.
     void set_origin(int x, int y);
+    int origin_x() const { return origin_x_; }
+    int origin_y() const { return origin_y_; }
 
     // Drawing with the current state.
     void move_to(int x, int y);
@@ -238,6 +248,8 @@ private:
     void raster_polygon(const SurfacePoint* points, int count);
     // Widens the drawn area by [left, right) x [top, bottom), held to the bitmap and the clip.
     void note_drawn(int left, int top, int right, int bottom);
+    // The same for an area in the bitmap's own pixels, already held.
+    void widen_drawn(const SurfaceRect& area);
     void note_drawn_points(const SurfacePoint* points, int count, int reach);
     void raster_fill(int left, int top, int right, int bottom, Colour colour);
 
@@ -259,6 +271,7 @@ private:
     int current_x_ = 0, current_y_ = 0;
     SurfaceRect drawn_;
     int origin_x_ = 0, origin_y_ = 0;
+    int rows_top_ = 0;            // of a band: its first row in the whole surface's bitmap
     bool vector_ = false;         // drawing a vector picture (begin_vector)
     std::vector<QPoint> points_;  // conversion buffers, grown once and reused
     std::vector<QPointF> vector_points_;

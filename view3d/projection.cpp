@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/parallel_rows.h"
 #include "view2d/graph_view.h"
 #include "view3d/three_d_settings.h"
 
@@ -147,10 +148,11 @@ void setup_view(const SurfaceGrid& grid) {
 }
 
 void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
-                  SurfaceGrid& grid) {
+                  SurfaceGrid& grid, int threads) {
     const auto columns = static_cast<std::size_t>(grid.ny + 1);
     grid.turned.resize(static_cast<std::size_t>(grid.nx + 1) * columns);
-    for (int i = 0; i <= grid.nx; ++i) {
+    // Each row of samples writes only its own pixels and rotated points.
+    auto project_row = [&](int i) {
         const std::vector<SurfacePoint>& row = grid.rows[static_cast<std::size_t>(i)];
         std::vector<ProjectedPixel>& pixels = grid.projected[static_cast<std::size_t>(i)];
         Point3* turned = grid.turned.data() + static_cast<std::size_t>(i) * columns;
@@ -162,7 +164,20 @@ void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const 
             const PlanePixel pixel = placed(geometry, frame, p);
             pixels[j] = {held_pixel(pixel.x), held_pixel(pixel.y)};
         }
+    };
+    if (threads <= 1) {
+        for (int i = 0; i <= grid.nx; ++i) project_row(i);
+        return;
     }
+    std::vector<char> contexts(static_cast<std::size_t>(threads));
+    const AtomicFlag running(1);
+    run_rows(
+        grid.nx + 1, contexts,
+        [&](char&, int i) {
+            project_row(i);
+            return true;
+        },
+        running);
 }
 
 void layout_canvas(GraphView& view) {

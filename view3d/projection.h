@@ -85,9 +85,10 @@ void setup_view(const SurfaceGrid& grid);
 void setup_geometry(ViewGeometry& geometry, const SurfaceGrid& grid, int horizontal, int vertical);
 double fit_scale(const ViewGeometry& geometry, double drawable_width, double drawable_height);
 
-// Fills the grid's projected pixels and rotated points from every point's (x, y, z_shown).
+// Fills the grid's projected pixels and rotated points from every point's (x, y, z_shown),
+// the rows shared out across `threads` threads.
 void project_grid(const ViewGeometry& geometry, const Rotation& rotation, const ProjectionFrame& frame,
-                  SurfaceGrid& grid);
+                  SurfaceGrid& grid, int threads = 1);
 
 // The screen view only: the canvas size for the sizing mode, the box origin and the
 // content shift and growth; then the scroll bars follow the canvas.

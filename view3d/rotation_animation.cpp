@@ -34,11 +34,14 @@ bool surface_shown() { return !g_three_d.grid.empty() && g_three_d.grid.defined_
 void redraw() { draw_surface(screen(), g_three_d.grid); }
 
 // The shadows of the unrotated surface (the shading that was on before a rotation).
+void compute_unrotated_shadows(SurfaceGrid& grid, ShadowRecords& records, AtomicFlag& cancel, const double light[3]) {
+    cancel = 1;
+    compute_shadows(grid, records, light, Rotation{}, 'n', cancel, ProgressSink{});
+    cancel = 0;
+}
 void compute_unrotated_shadows(const double light[3]) {
     ThreeDGraph& graph = g_three_d;
-    graph.shadow_cancel = 1;
-    compute_shadows(graph.grid, graph.shadow_records, light, Rotation{}, 'n', graph.shadow_cancel, ProgressSink{});
-    graph.shadow_cancel = 0;
+    compute_unrotated_shadows(graph.grid, graph.shadow_records, graph.shadow_cancel, light);
 }
 
 // What the dialog's OK and the rotate commands do before a new rotation: a rotated view
@@ -79,9 +82,17 @@ struct WindowPresenter {
 
 void turn_worker(TurnRun& run, const std::function<void()>& frame_ready, const std::function<void()>& turn_ended) {
     WindowPresenter present{frame_ready};
-    run.end = rotation_loop(run, std::ref(present), g_canvas_sizing);
+    const TurnEnd end = rotation_loop(run, std::ref(present), g_canvas_sizing);
     // The shadows come back with the completed turn; the grid is still the worker's.
-    if (run.end == TurnEnd::completed && run.restore_shading) compute_unrotated_shadows(run.drawing.settings.light);
+    if (end == TurnEnd::completed && run.restore_shading && run.shadow_records && run.shadow_cancel)
+        compute_unrotated_shadows(*run.drawing.grid, *run.shadow_records, *run.shadow_cancel,
+                                  run.drawing.settings.light);
+    // The end and the shadows go to the user-interface thread under the hand-over's lock,
+    // which end_turn takes before it reads them.
+    {
+        std::lock_guard<std::mutex> lock(run.mutex);
+        run.end = end;
+    }
     if (turn_ended) turn_ended();
 }
 
@@ -108,6 +119,8 @@ void start_rotation() {
     run->angle = r.angle;
     run->step = r.step;
     run->restore_shading = r.remembered_shading;
+    run->shadow_records = &graph.shadow_records;
+    run->shadow_cancel = &graph.shadow_cancel;
     g_turn = run;
     start_worker([run, frame_ready = g_rotation_host.frame_ready, turn_ended = g_rotation_host.turn_ended] {
         turn_worker(*run, frame_ready, turn_ended);
@@ -160,7 +173,12 @@ void end_turn() {
     if (!run) return;
     RotationSettings& r = g_rotation;
     r.animation_running = 0;
-    if (run->end == TurnEnd::completed) {
+    TurnEnd end;
+    {
+        std::lock_guard<std::mutex> lock(run->mutex);
+        end = run->end;
+    }
+    if (end == TurnEnd::completed) {
         r.rotation.state = 'a';
         r.angle = run->angle;
         if (g_canvas_sizing == 'E') g_canvas_sizing = 'n';  // a stop that came too late

@@ -22,6 +22,7 @@
 #include "platform/surface.h"
 #include "view3d/rotation.h"
 #include "view3d/rotation_turn.h"
+#include "view3d/shadows.h"
 #include "view3d/surface_drawing.h"
 
 namespace view3d {
@@ -70,6 +71,10 @@ struct TurnRun {
     std::unique_ptr<Surface> canvas;  // the canvas the worker draws into
     double angle = 0, step = 5;
     std::uint8_t restore_shading = 0;  // shadows are computed once the turn completes
+    // Where those shadows go: the grid drawn (the drawing's), its records and the sweep's
+    // cancel flag, given by the user-interface thread.
+    ShadowRecords* shadow_records = nullptr;
+    AtomicFlag* shadow_cancel = nullptr;
 
     // The hand-over: `frame_pending` while `canvas` holds a drawn step for the
     // user-interface thread; `abandoned` when the window is gone.

@@ -1,11 +1,17 @@
 #include "view3d/shadows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "analysis/parallel_rows.h"
 
 namespace view3d {
 
 namespace {
+
+// Sorted records per run of the sweep: a thread takes a run at a time.
+constexpr std::size_t kSweepRun = 512;
 
 double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -80,7 +86,7 @@ private:
 }  // namespace
 
 bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3], const Rotation& rotation,
-                     char rotated, const AtomicFlag& cancel, const ProgressSink& sink) {
+                     char rotated, const AtomicFlag& cancel, const ProgressSink& sink, int threads) {
     // The light direction and two unit vectors across it.
     const double length = std::sqrt(dot(v, v));
     const double l[3] = {v[0] / length, v[1] / length, v[2] / length};
@@ -94,45 +100,65 @@ bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3
     const double w_length = std::sqrt(dot(w, w));
     const double wh[3] = {w[0] / w_length, w[1] / w_length, w[2] / w_length};
 
-    // The (b, c) position of every point, then the records.
+    // The (b, c) position of every point, then the records, a row of points at a time on
+    // the row threads; each thread keeps the extremes of the depths it saw.
     const int columns = grid.ny + 1;
     const std::size_t count = static_cast<std::size_t>(grid.nx + 1) * static_cast<std::size_t>(columns);
     std::vector<double> position_b(count), position_c(count), depth(count);
-    for (int i = 0; i <= grid.nx; ++i)
-        for (int j = 0; j <= grid.ny; ++j) {
-            SurfacePoint& point = grid.at(i, j);
-            double p[3] = {point.x, point.y, point.z_shown};
-            if (rotated == 'y') rotate_point(rotation, p);
-            const std::size_t n = static_cast<std::size_t>(i) * columns + j;
-            depth[n] = dot(l, p);
-            position_b[n] = dot(uh, p);
-            position_c[n] = dot(wh, p);
-            point.shadowed = 0;
-        }
-    records.resize(count);
-    double a_min = 1e300, a_max = -1e300;
-    for (int i = 0; i <= grid.nx; ++i)
-        for (int j = 0; j <= grid.ny; ++j) {
-            const std::size_t n = static_cast<std::size_t>(i) * columns + j;
-            ShadowRecord& r = records[n];
-            r = ShadowRecord{};
-            r.a = depth[n];
-            r.b = position_b[n];
-            r.c = position_c[n];
-            r.point = &grid.at(i, j);
-            r.i = i;
-            r.j = j;
-            if (i >= 1 && j >= 1) {
-                const std::size_t corners[4] = {n, n - 1, n - columns - 1, n - columns};
-                for (int k = 0; k < 4; ++k) {
-                    r.corner_b[k] = position_b[corners[k]];
-                    r.corner_c[k] = position_c[corners[k]];
-                }
-                r.has_cell = true;
+    struct DepthRange {
+        double low = 1e300, high = -1e300;
+    };
+    std::vector<DepthRange> ranges(static_cast<std::size_t>(std::min(row_thread_count(threads), grid.nx + 1)));
+    const AtomicFlag always(1);
+    run_rows(
+        grid.nx + 1, ranges,
+        [&](DepthRange&, int i) {
+            for (int j = 0; j <= grid.ny; ++j) {
+                SurfacePoint& point = grid.at(i, j);
+                double p[3] = {point.x, point.y, point.z_shown};
+                if (rotated == 'y') rotate_point(rotation, p);
+                const std::size_t n = static_cast<std::size_t>(i) * columns + j;
+                depth[n] = dot(l, p);
+                position_b[n] = dot(uh, p);
+                position_c[n] = dot(wh, p);
+                point.shadowed = 0;
             }
-            a_min = std::min(a_min, r.a);
-            a_max = std::max(a_max, r.a);
-        }
+            return true;
+        },
+        always);
+    records.resize(count);
+    run_rows(
+        grid.nx + 1, ranges,
+        [&](DepthRange& range, int i) {
+            for (int j = 0; j <= grid.ny; ++j) {
+                const std::size_t n = static_cast<std::size_t>(i) * columns + j;
+                ShadowRecord& r = records[n];
+                r = ShadowRecord{};
+                r.a = depth[n];
+                r.b = position_b[n];
+                r.c = position_c[n];
+                r.point = &grid.at(i, j);
+                r.i = i;
+                r.j = j;
+                if (i >= 1 && j >= 1) {
+                    const std::size_t corners[4] = {n, n - 1, n - columns - 1, n - columns};
+                    for (int k = 0; k < 4; ++k) {
+                        r.corner_b[k] = position_b[corners[k]];
+                        r.corner_c[k] = position_c[corners[k]];
+                    }
+                    r.has_cell = true;
+                }
+                range.low = std::min(range.low, r.a);
+                range.high = std::max(range.high, r.a);
+            }
+            return true;
+        },
+        always);
+    double a_min = 1e300, a_max = -1e300;
+    for (const DepthRange& range : ranges) {
+        a_min = std::min(a_min, range.low);
+        a_max = std::max(a_max, range.high);
+    }
     const double delta = std::fabs(a_max - a_min) / 20;
 
     if (!cancel) return false;
@@ -141,13 +167,14 @@ bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3
     // The scans of a cell t along the sorted records: forward over the records after t
     // while their b stays below the cell's largest b, backward over those before t while it
     // stays above its smallest; the buckets hand each cell only the records that can be in
-    // either scan and within its extent along c.
+    // either scan and within its extent along c. The cells are shared out across the row
+    // threads in runs of sorted records; a point only ever turns shadowed, so the flags
+    // come out the same whichever thread finds a shadow first.
     const RecordBuckets buckets(records);
     const std::size_t total = records.size();
-    for (std::size_t t = 0; t < total; ++t) {
-        if (t % 100 == 0) sink.send(static_cast<int>(t * 100 / total));
+    auto sweep = [&](std::size_t t) {
         const ShadowRecord& cell = records[t];
-        if (cell.point->undefined || !cell.has_cell) continue;
+        if (cell.point->undefined || !cell.has_cell) return;
         const double b_min = *std::min_element(cell.corner_b, cell.corner_b + 4);
         const double b_max = *std::max_element(cell.corner_b, cell.corner_b + 4);
         const double c_min = *std::min_element(cell.corner_c, cell.corner_c + 4);
@@ -155,14 +182,35 @@ bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double v[3
         const double threshold = cell.a + delta;
         auto test = [&](const ShadowRecord& other) {
             if (other.c > c_min && other.c < c_max && other.a >= threshold && inside_cell(cell, other.b, other.c))
-                other.point->shadowed = 1;
+                std::atomic_ref<std::uint8_t>(other.point->shadowed).store(1, std::memory_order_relaxed);
         };
         buckets.for_each_near(b_min, b_max, c_min, c_max, [&](std::size_t w) {
             if (w > t ? records[w].b < b_max : w < t && records[w].b > b_min) test(records[w]);
         });
-        if (!cancel) return false;
-    }
-    return true;
+    };
+    const int runs = static_cast<int>((total + kSweepRun - 1) / kSweepRun);
+    struct SweepThread {
+        bool reports = false;  // the calling thread's: it alone moves the progress
+    };
+    std::vector<SweepThread> sweepers(static_cast<std::size_t>(std::min(row_thread_count(threads), runs)));
+    if (sweepers.empty()) return true;
+    sweepers[0].reports = true;
+    std::atomic<std::size_t> swept{0};
+    sink.send(0);
+    return run_rows(
+        runs, sweepers,
+        [&](SweepThread& thread, int run) {
+            const std::size_t first = static_cast<std::size_t>(run) * kSweepRun;
+            const std::size_t end = std::min(total, first + kSweepRun);
+            for (std::size_t t = first; t < end; ++t) {
+                sweep(t);
+                if (!cancel) return false;
+            }
+            const std::size_t done = swept += end - first;
+            if (thread.reports) sink.send(static_cast<int>(done * 100 / total));
+            return true;
+        },
+        cancel);
 }
 
 }  // namespace view3d

@@ -32,10 +32,11 @@ using ShadowRecords = std::vector<ShadowRecord>;
 // Sets the shadowed flag of every point of the grid for the light vector `light`; with
 // `rotated` 'y' the points are taken as the rotation places them. The sweep runs only
 // while `cancel` is set (callers set it before and clear it after; another thread clears
-// it to stop the sweep). Progress in percent of the records goes to `sink` every 100
-// records. True when the sweep ran to its end.
+// it to stop the sweep). The sweep runs on `threads` threads (0: one per core), with the
+// same flags on any number; progress in percent of the records goes to `sink` from the
+// calling thread alone. True when the sweep ran to its end.
 bool compute_shadows(SurfaceGrid& grid, ShadowRecords& records, const double light[3], const Rotation& rotation,
-                     char rotated, const AtomicFlag& cancel, const ProgressSink& sink);
+                     char rotated, const AtomicFlag& cancel, const ProgressSink& sink, int threads = 0);
 
 }  // namespace view3d
 

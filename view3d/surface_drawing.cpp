@@ -1,9 +1,13 @@
 #include "view3d/surface_drawing.h"
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "analysis/parallel_rows.h"
 #include "view2d/graph_view.h"
 #include "view3d/three_d_graph.h"
 
@@ -253,31 +257,74 @@ SurfaceDrawing prepare_drawing(GraphView& view, SurfaceGrid& grid) {
     return d;
 }
 
-void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObserver& observer) {
+namespace {
+
+// Below this many cells a drawing on its own stays on the calling thread: starting the
+// threads would cost more than they save.
+constexpr int kThreadedCells = 40000;
+
+constexpr long long kSamplesPerProjectionThread = 65536;
+
+// Bands of the canvas per drawing thread: a thread whose band holds little of the surface
+// takes the next one, so the threads end together.
+constexpr int kBandsPerThread = 3;
+
+int drawing_threads(const SurfaceDrawing& d, const Surface& canvas, const DrawingObserver& observer) {
+    if (observer.row_starting || !canvas.has_pixels()) return 1;
+    if (d.threads > 0) return row_thread_count(d.threads);
+    const SurfaceGrid& grid = *d.grid;
+    if (static_cast<long long>(grid.nx) * grid.ny < kThreadedCells) return 1;
+    return row_thread_count();
+}
+
+// Where the rows of the drawing order find their cells.
+struct RowLayout {
+    CellOrder order;
+    int outer_count = 0, inner_count = 0;
+    bool outer_up = true, inner_up = true;
+
+    explicit RowLayout(const SurfaceDrawing& d) : order(cell_order(d)) {
+        const SurfaceGrid& grid = *d.grid;
+        outer_count = order.outer_is_j ? grid.ny : grid.nx;
+        inner_count = order.outer_is_j ? grid.nx : grid.ny;
+        outer_up = order.outer_is_j ? order.j_up : order.i_up;
+        inner_up = order.outer_is_j ? order.i_up : order.j_up;
+    }
+    int outer(int r) const { return outer_up ? r + 1 : outer_count - r; }
+    int inner(int s) const { return inner_up ? s + 1 : inner_count - s; }
+};
+
+// The progress of the rows drawn, in multiples of 5 and each once.
+struct RowProgress {
+    const DrawingObserver& observer;
+    bool shown;
+    int last_percent = -1;
+    void rows_done(int done, int count) {
+        if (!shown || !observer.progress) return;
+        const int percent = done * 100 / count;
+        if (percent != last_percent && percent % 5 == 0) {
+            last_percent = percent;
+            observer.progress(percent);
+        }
+    }
+};
+
+// The drawing on the calling thread: row by row in the drawing order, each row's colours
+// computed just before it.
+void draw_cells_in_rows(const SurfaceDrawing& d, const RowLayout& rows, Surface& canvas,
+                        const DrawingObserver& observer) {
     SurfaceGrid& grid = *d.grid;
-    canvas.set_text_background_mode(TextBackground::transparent);
-    project_grid(d.geometry, d.rotation, d.frame, grid);
     const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye, grid.turned.data()};
     CellPainter painter{canvas, shadow_color(d.settings)};
-
-    const CellOrder order = cell_order(d);
-    const int outer_count = order.outer_is_j ? grid.ny : grid.nx;
-    const int inner_count = order.outer_is_j ? grid.nx : grid.ny;
+    const CellOrder& order = rows.order;
+    const int inner_count = rows.inner_count;
     std::vector<CornerPoint> near_line(static_cast<std::size_t>(inner_count) + 1);
     std::vector<CornerPoint> far_line(static_cast<std::size_t>(inner_count) + 1);
-    const bool outer_up = order.outer_is_j ? order.j_up : order.i_up;
-    const bool inner_up = order.outer_is_j ? order.i_up : order.j_up;
-    int last_percent = -1;
-    for (int r = 0; r < outer_count; ++r) {
-        const int k = outer_up ? r + 1 : outer_count - r;
+    RowProgress progress{observer, d.progress_rows};
+    for (int r = 0; r < rows.outer_count; ++r) {
+        const int k = rows.outer(r);
         if (observer.row_starting) observer.row_starting(r);
-        if (d.progress_rows && observer.progress) {
-            const int percent = (r + 1) * 100 / outer_count;
-            if (percent != last_percent && percent % 5 == 0) {
-                last_percent = percent;
-                observer.progress(percent);
-            }
-        }
+        progress.rows_done(r + 1, rows.outer_count);
         color_row(lighting, grid, k, order.outer_is_j ? 'x' : 'y');
         // The row's two lines of corners side by side: the grid's rows lie far apart in
         // memory, and the cells of a row along x would otherwise reach into a new row of
@@ -289,7 +336,7 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
                 order.outer_is_j ? corner_point(grid, m, k - 1) : corner_point(grid, k - 1, m);
         }
         for (int s = 0; s < inner_count; ++s) {
-            const auto m = static_cast<std::size_t>(inner_up ? s + 1 : inner_count - s);
+            const auto m = static_cast<std::size_t>(rows.inner(s));
             // Along x the corner (i - 1, j) is the previous one on the line k; along y it is
             // on the line k - 1.
             const CellCorners cell =
@@ -298,6 +345,170 @@ void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObser
             draw_corners(d, painter, cell, grid.colors[m].colour);
         }
     }
+}
+
+// The rows [top, bottom] that some cells reach (top > bottom: none).
+struct RowReach {
+    int top = INT_MAX, bottom = INT_MIN;
+    void widen(const RowReach& other) {
+        top = std::min(top, other.top);
+        bottom = std::max(bottom, other.bottom);
+    }
+    bool meets(int band_top, int band_end) const { return top < band_end && bottom >= band_top && top <= bottom; }
+};
+
+// One cell in the drawing order, as the bands find it: its colour and the canvas rows its
+// pixels may reach.
+struct BandCell {
+    Colour colour = 0;
+    RowReach rows;
+};
+
+// The cells of a row in runs of this many, each with the rows its cells reach: a band
+// passes over the runs that do not reach it without looking at their cells.
+constexpr int kChunkCells = 32;
+
+// The rows a cell's pixels may reach in the drawing mode; none when its corner (i, j), the
+// one every mode needs, is undefined.
+RowReach cell_reach(const SurfaceDrawing& d, const CellCorners& cell) {
+    RowReach reach;
+    if (cell.at[0]->undefined) return reach;
+    const int y = cell.at[0]->pixel.y;
+    if (d.settings.drawing_mode == 'p') {
+        const int b = d.point_size / 2;
+        return {y - b, y + b};
+    }
+    reach = {y, y};
+    // Lines reach (i - 1, j) and (i, j - 1); a polygon all its defined corners.
+    for (int c = 1; c < 4; ++c) {
+        if (cell.at[c]->undefined || (d.settings.drawing_mode == 'l' && c == 2)) continue;
+        const int corner_y = cell.at[c]->pixel.y;
+        reach.widen({corner_y, corner_y});
+    }
+    return reach;
+}
+
+CellCorners cell_corners(const SurfaceGrid& grid, const RowLayout& rows, int r, int s, CornerPoint (&corners)[4]) {
+    const int k = rows.outer(r), m = rows.inner(s);
+    const int i = rows.order.outer_is_j ? m : k, j = rows.order.outer_is_j ? k : m;
+    corners[0] = corner_point(grid, i, j);
+    corners[1] = corner_point(grid, i - 1, j);
+    corners[2] = corner_point(grid, i - 1, j - 1);
+    corners[3] = corner_point(grid, i, j - 1);
+    return {{&corners[0], &corners[1], &corners[2], &corners[3]}};
+}
+
+// The drawing on several threads: the colours and reach of every cell first, row by row
+// of the drawing order on all threads, then the bands of the canvas's rows that the cells
+// reach. False, with nothing drawn, when the bands cannot be made.
+bool draw_cells_in_bands(const SurfaceDrawing& d, const RowLayout& rows, Surface& canvas, int threads,
+                         const DrawingObserver& observer) {
+    SurfaceGrid& grid = *d.grid;
+    const CellLighting lighting{&grid, &d.settings, &d.light, &d.rotation, d.geometry.eye, grid.turned.data()};
+    const int inner_count = rows.inner_count;
+    const int chunks_per_row = (inner_count + kChunkCells - 1) / kChunkCells;
+    // Kept from one drawing to the next of the calling thread (the window's, a turn's); the
+    // row threads reach them through these references.
+    thread_local std::vector<BandCell> kept_cells;
+    thread_local std::vector<RowReach> kept_chunks;
+    std::vector<BandCell>& cells = kept_cells;
+    std::vector<RowReach>& chunks = kept_chunks;
+    cells.resize(static_cast<std::size_t>(rows.outer_count) * static_cast<std::size_t>(inner_count));
+    chunks.resize(static_cast<std::size_t>(rows.outer_count) * static_cast<std::size_t>(chunks_per_row));
+    // The rows of the canvas (in drawing coordinates) each thread's cells reach.
+    std::vector<RowReach> reach(static_cast<std::size_t>(threads));
+    const AtomicFlag running(1);
+    run_rows(
+        rows.outer_count, reach,
+        [&](RowReach& rows_reached, int r) {
+            BandCell* row = cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(inner_count);
+            RowReach* row_chunks =
+                chunks.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(chunks_per_row);
+            for (int s = 0; s < inner_count; ++s) {
+                CornerPoint corners[4];
+                RowReach& chunk = row_chunks[s / kChunkCells];
+                if (s % kChunkCells == 0) chunk = RowReach{};
+                row[s].rows = cell_reach(d, cell_corners(grid, rows, r, s, corners));
+                if (row[s].rows.top > row[s].rows.bottom) continue;
+                const int k = rows.outer(r), m = rows.inner(s);
+                row[s].colour = rows.order.outer_is_j ? cell_color(lighting, m, k) : cell_color(lighting, k, m);
+                chunk.widen(row[s].rows);
+            }
+            for (int c = 0; c < chunks_per_row; ++c) rows_reached.widen(row_chunks[c]);
+            return true;
+        },
+        running);
+    RowReach all;
+    for (const RowReach& r : reach) all.widen(r);
+    RowProgress progress{observer, d.progress_rows};
+    // The bands, in the canvas bitmap's rows.
+    const int first_row = std::max(0, all.top - canvas.origin_y());
+    const int end_row = std::min(canvas.height(), all.bottom + 1 - canvas.origin_y());
+    if (end_row <= first_row) {
+        progress.rows_done(1, 1);
+        return true;
+    }
+    const int band_count = std::min(end_row - first_row, threads * kBandsPerThread);
+    auto band_top = [&](int b) { return first_row + (end_row - first_row) * b / band_count; };
+    std::vector<Surface> bands(static_cast<std::size_t>(band_count));
+    for (int b = 0; b < band_count; ++b)
+        if (!bands[static_cast<std::size_t>(b)].begin_rows(canvas, band_top(b), band_top(b + 1) - band_top(b)))
+            return false;
+    // The calling thread's context (the first) reports the progress of the bands done.
+    struct BandThread {
+        bool reports = false;
+    };
+    std::vector<BandThread> band_threads(static_cast<std::size_t>(threads));
+    band_threads[0].reports = true;
+    std::atomic<int> bands_done{0};
+    const Colour shadow = shadow_color(d.settings);
+    run_rows(
+        band_count, band_threads,
+        [&](BandThread& thread, int b) {
+            Surface& band = bands[static_cast<std::size_t>(b)];
+            // The band's rows in drawing coordinates.
+            const int top = band_top(b) + canvas.origin_y(), end = band_top(b + 1) + canvas.origin_y();
+            CellPainter painter{band, shadow};
+            for (int r = 0; r < rows.outer_count; ++r) {
+                const BandCell* row =
+                    cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(inner_count);
+                const RowReach* row_chunks =
+                    chunks.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(chunks_per_row);
+                for (int c = 0; c < chunks_per_row; ++c) {
+                    if (!row_chunks[c].meets(top, end)) continue;
+                    const int chunk_end = std::min(inner_count, (c + 1) * kChunkCells);
+                    for (int s = c * kChunkCells; s < chunk_end; ++s) {
+                        if (!row[s].rows.meets(top, end)) continue;
+                        CornerPoint corners[4];
+                        draw_corners(d, painter, cell_corners(grid, rows, r, s, corners), row[s].colour);
+                    }
+                }
+            }
+            const int done = ++bands_done;
+            if (thread.reports) progress.rows_done(done, band_count);
+            return true;
+        },
+        running);
+    for (Surface& band : bands) band.end_rows(canvas);
+    progress.rows_done(band_count, band_count);
+    return true;
+}
+
+}  // namespace
+
+void render_surface(const SurfaceDrawing& d, Surface& canvas, const DrawingObserver& observer) {
+    SurfaceGrid& grid = *d.grid;
+    canvas.set_text_background_mode(TextBackground::transparent);
+    const int threads = drawing_threads(d, canvas, observer);
+    // The projection is quick: a thread per this many samples, so that starting the
+    // threads does not cost more than they save.
+    const long long samples = static_cast<long long>(grid.nx + 1) * (grid.ny + 1);
+    project_grid(d.geometry, d.rotation, d.frame, grid,
+                 static_cast<int>(std::clamp<long long>(samples / kSamplesPerProjectionThread, 1, threads)));
+    const RowLayout rows(d);
+    // Bands that cannot be made leave the drawing to the calling thread.
+    if (threads <= 1 || !draw_cells_in_bands(d, rows, canvas, threads, observer))
+        draw_cells_in_rows(d, rows, canvas, observer);
     if (d.box) draw_box_and_grid(d.geometry, d.rotation, d.frame, d.box_style, canvas);
 }
 

@@ -11,6 +11,12 @@
 // only the SurfaceDrawing and the grid (which nobody changes while it runs) and writes the
 // grid's projected pixels and colour row and the canvas it is given. finish_drawing (user-
 // interface thread) ends it on the view. draw_surface runs all three at once.
+//
+// On several threads the cells are drawn in bands of the canvas's rows, one band at a
+// time per thread: every band draws, in the one drawing order, the cells that reach into
+// its rows, clipped to them. So each pixel sees the cells that cover it in the same order
+// as on one thread, and the picture is the same pixel for pixel. The box is drawn after
+// the bands, on the calling thread, as its hidden edges read the finished cells.
 
 #include <functional>
 
@@ -37,9 +43,14 @@ struct SurfaceDrawing {
     bool box = false;      // the grid is on: draw the box, bullets and labels
     BoxStyle box_style;
     bool progress_rows = true;  // the rows move the progress bar
+    // The threads that draw the cells: 0 one per core (one for a small grid), 1 the
+    // calling thread alone. A drawing shown row by row and a canvas without pixels (a
+    // printer page) are drawn on the calling thread alone.
+    int threads = 0;
 };
 
-// What a drawing reports while it runs, on its own thread. Both may be empty.
+// What a drawing reports while it runs, on the thread that called render_surface. Both
+// may be empty.
 struct DrawingObserver {
     std::function<void(int percent)> progress;        // multiples of 5, each once
     std::function<void(int rows_done)> row_starting;  // before each row of cells

@@ -78,7 +78,7 @@ void PublishedCanvas::clear() {
 
 // ---- a new surface and its end ----
 
-void take_new_surface(SurfaceGrid&& grid) {
+void take_new_surface(SurfaceGrid&& grid, bool draw) {
     GraphView& view = screen();
     ThreeDGraph& graph = g_three_d;
     graph.grid = std::move(grid);
@@ -103,7 +103,8 @@ void take_new_surface(SurfaceGrid&& grid) {
     setup_view(graph.grid);
     reset_light_vector(settings, graph.grid.x_beg, graph.grid.x_end, graph.grid.y_beg, graph.grid.y_end);
     view.three_d_graph = 1;
-    draw_surface(view, graph.grid);
+    if (draw) draw_surface(view, graph.grid);
+    else if (graph.grid.defined_count > 0) finish_drawing(view, prepare_drawing(view, graph.grid));
     view.choose_automatic_steps_3d();
     view.update_label_font();
     view.update_title_font();
@@ -224,19 +225,20 @@ void start_drawing_process() {
     graph.published.open();
     graph.run = run;
 
-    start_worker([run] {
-        PublishedCanvas& published = g_three_d.published;
+    // The worker reads only what it is given here: the run, the canvas it publishes to and
+    // copies of the window's hooks.
+    start_worker([run, &published = graph.published, host = graph.host] {
         auto show_rows = [&] {
             const std::uint64_t serial = published.publish(*run->canvas);
-            if (g_three_d.host.worker_repaint) g_three_d.host.worker_repaint();
+            if (host.worker_repaint) host.worker_repaint();
             published.wait_shown(serial, kRowPaintWaitMs);
         };
         DrawingObserver observer;
         observer.row_starting = [&](int) { show_rows(); };
-        observer.progress = g_three_d.host.worker_progress;
+        observer.progress = host.worker_progress;
         render_surface(run->drawing, *run->canvas, observer);
         show_rows();
-        if (g_three_d.host.worker_done) g_three_d.host.worker_done();
+        if (host.worker_done) host.worker_done();
     });
 }
 

@@ -104,8 +104,10 @@ extern ThreeDGraph g_three_d;
 
 // Takes a computed grid (compute_surface returned done) and shows it: the grid options and
 // the rotation, zoom and shading are reset, the view set up, the light vector reset, the
-// surface drawn and the 3D flag set.
-void take_new_surface(SurfaceGrid&& grid);
+// surface drawn and the 3D flag set. Without `draw` the canvas is laid out and made as the
+// drawing leaves it, but its cells wait for the caller's own drawing (the tool, which
+// changes the settings first).
+void take_new_surface(SurfaceGrid&& grid, bool draw = true);
 // Ends the 3D graph: the canvas, the grid and its companions go, the 3D flag is cleared.
 void release_surface();
 
