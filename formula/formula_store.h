@@ -137,7 +137,8 @@ inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_fa
 // box alone). `remembered` is the caller's copy of the box text as of the last change,
 // with room for 100 characters. The same return asks the box to take back a character
 // typed over a completion: a letter of the completed name or its "(", typed next
-// (store.type_over), or a ")" typed before a ")" that it would leave unpaired.
+// (store.type_over), a "(" typed into the empty brackets right after a function name
+// (once), or a ")" typed before a ")" that it would leave unpaired.
 int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on);
 
 // The application's store and the 2D entry state kept beside it.

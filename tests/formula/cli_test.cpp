@@ -82,6 +82,21 @@ TEST(Cli, BatchSharesOneStoreAcrossLines) {
     EXPECT_EQ(batch(input), expected);
 }
 
+// The batch's prompt lines share the completion state of one box, as a dialog's typing does.
+TEST(Cli, BatchPromptLinesFollowOneBox) {
+    const std::string input =
+        "prompt\tfunction\tln()\tln(()\t1\n"  // a "(" typed after the completed name goes over its "("
+        "prompt\tfunction\tl\tln\t1\n"
+        "prompt\tfunction\tln()\tln(()\t1\n"
+        "prompt\tfunction\tln()\tln(()\t1\n";  // a second one stays
+    const std::string expected =
+        "caret\t3\tln()\n"
+        "caret\t3\tln()\n"
+        "caret\t3\tln()\n"
+        "caret\t0\tln(()\n";
+    EXPECT_EQ(batch(input), expected);
+}
+
 TEST(Cli, SingleVerbsPrintOneResultLine) {
     int status = -1;
     EXPECT_EQ(run(cli() + " validate number 'x+1'", &status), "invalid\tNUMBER IS NOT A CONSTANT\n");

@@ -238,8 +238,13 @@ TEST_F(EquationDialogTest, UsePromptsCompletesFunctionNamesWhileChecked) {
         int caret;
     };
     const Prompt cases[] = {
-        {true, "s", "sin()", 4}, {true, "x*y+c", "x*y+cos()", 8}, {true, "y-lo", "y-log()", 6}, {true, "S", "Sqr()", 4},
-        {false, "s", "s", 1},    {false, "y-t", "y-t", 3},
+        {true, "s", "sin()", 4},
+        {true, "x*y+c", "x*y+cos()", 8},
+        {true, "y-lo", "y-log()", 6},
+        {true, "S", "Sqr()", 4},
+        {false, "s", "s", 1},
+        {false, "y-t", "y-t", 3},
+        {true, "ln(x)+y", "ln(x)+y", 7},  // not ln((x)+y): a name typed in full stays as typed
     };
     for (const Prompt& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -326,8 +326,11 @@ TEST_F(EntryDialogTest, UsePromptsCompletesNamesWhileTyping) {
         int caret;
     };
     const Prompt cases[] = {
-        {true, "s", "sin()", 4}, {true, "c", "cos()", 4},     {true, "x+t", "x+tan()", 6}, {true, "lo", "log()", 4},
-        {true, "ln", "ln()", 3}, {true, "x*S", "x*Sqr()", 6}, {false, "s", "s", 1},        {false, "x+lo", "x+lo", 4},
+        {true, "s", "sin()", 4},     {true, "c", "cos()", 4},
+        {true, "x+t", "x+tan()", 6}, {true, "lo", "log()", 4},
+        {true, "ln", "ln()", 3},     {true, "x*S", "x*Sqr()", 6},
+        {false, "s", "s", 1},        {false, "x+lo", "x+lo", 4},
+        {true, "ln(x)", "ln(x)", 5},  // a name typed in full stays as typed
     };
     for (const Prompt& c : cases) {
         SCOPED_TRACE(c.keys);
