@@ -49,11 +49,13 @@ SlotId slot_of_mode(ValidationMode mode);
 // ("in(" right after "s" became "sin()"), the box position where the next of them would
 // be typed, whether one has been typed over already, and the position of a first letter
 // kept for now because it may also begin a name of its own ("a" in "tan(a"), -1 none.
+// It holds only while the remembered text is `text`, the one it was last updated with.
 struct PromptTypeOver {
     char rest[4] = {};
     int at = -1;
     bool started = false;
     int kept = -1;
+    char text[kMaxTypedLength + 1] = {};
 };
 
 struct FormulaStore {

@@ -346,10 +346,9 @@ bool type_over_name_bracket(PromptTypeOver& t, const char* remembered, const cha
     return true;
 }
 
-}  // namespace
-
-int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on) {
-    if (std::strcmp(box_text, remembered) == 0) return 0;
+// complete_prompt for a box text that differs from the remembered one.
+int follow_box_change(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text,
+                      bool prompts_on) {
     int box_length = static_cast<int>(std::strlen(box_text));
     int remembered_length = static_cast<int>(std::strlen(remembered));
     auto remember_box = [&] {
@@ -419,5 +418,19 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
     t = PromptTypeOver{};
     std::memcpy(t.rest, insertion, static_cast<std::size_t>(insertion_length - 1));
     t.at = caret;
+    return caret;
+}
+
+}  // namespace
+
+int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on) {
+    if (std::strcmp(box_text, remembered) == 0) return 0;
+    // A completion's type-over state belongs to the text it left: once the remembered text
+    // is another one (another box, another batch line, an edit the state did not follow),
+    // the positions it holds mean nothing there.
+    PromptTypeOver& t = store.type_over;
+    if (t.at >= 0 && std::strcmp(t.text, remembered) != 0) t = PromptTypeOver{};
+    const int caret = follow_box_change(store, mode, remembered, box_text, prompts_on);
+    if (t.at >= 0) std::memcpy(t.text, remembered, std::strlen(remembered) + 1);
     return caret;
 }

@@ -88,12 +88,16 @@ TEST(Cli, BatchPromptLinesFollowOneBox) {
         "prompt\tfunction\tln()\tln(()\t1\n"  // a "(" typed after the completed name goes over its "("
         "prompt\tfunction\tl\tln\t1\n"
         "prompt\tfunction\tln()\tln(()\t1\n"
-        "prompt\tfunction\tln()\tln(()\t1\n";  // a second one stays
+        "prompt\tfunction\tln()\tln(()\t1\n"  // a second one stays
+        "prompt\tfunction\t((\t((c\t1\n"
+        "prompt\tfunction\t12*x+lg(x)\t12*x+log(x)\t1\n";  // not the "o" of "cos(" typed over
     const std::string expected =
         "caret\t3\tln()\n"
         "caret\t3\tln()\n"
         "caret\t3\tln()\n"
-        "caret\t0\tln(()\n";
+        "caret\t0\tln(()\n"
+        "caret\t6\t((cos()\n"
+        "caret\t9\t12*x+log()g(x)\n";
     EXPECT_EQ(batch(input), expected);
 }
 

@@ -240,6 +240,17 @@ TEST(CompletePrompt, DoubledLetterMovesTheTypedPositionLeft) {
     EXPECT_STREQ(remembered, "sin()s");
 }
 
+TEST(CompletePrompt, TypeOverHoldsOnlyForTheTextItsCompletionLeft) {
+    FormulaStore store;
+    char remembered[kMaxTypedLength + 1] = "((";
+    EXPECT_EQ(complete_prompt(store, ValidationMode::function, remembered, "((c", true), 6);
+    EXPECT_STREQ(remembered, "((cos()");
+    // Another text with an "o" typed at the position where "cos(" would take one.
+    std::strcpy(remembered, "12*x+lg(x)");
+    EXPECT_EQ(complete_prompt(store, ValidationMode::function, remembered, "12*x+log(x)", true), 9);
+    EXPECT_STREQ(remembered, "12*x+log()g(x)");
+}
+
 TEST(CompletePrompt, UsesTheCallersModeForTheCheck) {
     FormulaStore store;
     char remembered[kMaxTypedLength + 1] = "y*";
