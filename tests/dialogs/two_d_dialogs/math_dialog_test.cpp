@@ -173,6 +173,26 @@ TEST_F(MathDialogTest, QuickIntegralsThatNeedNoQuestion) {
     }
 }
 
+// Sqr(x) is first defined at the smallest double above 0, which the lower box shows as 0:
+// the label, after the quick stage and after the precise one, names the limits as shown.
+TEST_F(MathDialogTest, TheLabelNamesTheLimitsAsTheirBoxesShowThem) {
+    ASSERT_EQ(draw_function("-5", "5", "Sqr(x)"), 1);
+    ASSERT_GT(g_curves.defined_begin, 0);
+    ASSERT_LT(g_curves.defined_begin, 1e-300);
+    for (BoxResult answer : {BoxResult::no, BoxResult::yes}) {
+        SCOPED_TRACE(answer == BoxResult::yes ? "precise" : "quick");
+        boxes->answer(answer);
+        std::string lower;
+        EXPECT_EQ(run_math([&](Window& w) {
+                      lower = w.text(lower_limit);
+                      w.click(calculate);
+                  }),
+                  kMathIntegral);
+        EXPECT_EQ(lower, "0");
+        EXPECT_EQ(std::string(g_curves.integral_title).rfind("S(0, 5) = ", 0), 0u) << g_curves.integral_title;
+    }
+}
+
 // x^20 over 10000 samples: the quick estimate is too rough, so the dialog asks.
 TEST_F(MathDialogTest, TheQuestionLeadsToThePreciseStage) {
     ASSERT_EQ(draw_function("0", "1", "x^20", 1), 1);
