@@ -61,11 +61,12 @@ TEST(IntegralCli, RefusesWhatTheMathDialogRefuses) {
         int status;
     };
     const Case cases[] = {
-        {"x 0 1 '171!-171!' 1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
-        {"x 0 1 0 '171!'", "X_END IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
+        {"x 0 1 '171!-171!' 1", "X_BEGIN IS NOT A FINITE NUMBER\n", 1},
+        {"x 0 1 0 '171!'", "X_END IS NOT A FINITE NUMBER\n", 1},
+        {"x 0 1 0 2", "X_END IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
         {"x 0 1 0.5 0.5", "X_END MUST BE GREATER THAN X_BEGIN\n", 1},
         {"x 0 1 0 1+", "ERROR IN X_END EDIT BOX:\nTWO OPERATORS TOGETHER\n", 1},
-        {"x '171!-171!' 1 0 1", "X_BEG MUST BE LESS THAN X_END\n", 1},
+        {"x '171!-171!' 1 0 1", "X_BEG IS NOT A FINITE NUMBER\n", 1},
         {"'Sqr(x)' -5 5 0 5",  // Sqr(0) is indefinite
          "INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS\n", 1},
         {"'1/x' -1 1 -0.5 0.5",

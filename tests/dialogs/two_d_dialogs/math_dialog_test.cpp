@@ -77,6 +77,8 @@ TEST_F(MathDialogTest, RefusedLimitsSelectTheirBox) {
         {"x", "0", "2", "-1", "1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION", lower_limit, false},
         {"x", "0", "2", "0", "2*", "ERROR IN X_END EDIT BOX:\n" + number_box_message("2*"), upper_limit, true},
         {"x", "0", "2", "0", "3", "X_END IS OUTSIDE THE RANGE OF FUNCTION", upper_limit, false},
+        {"x", "0", "2", "171!-171!", "1", "X_BEGIN IS NOT A FINITE NUMBER", lower_limit, false},
+        {"x", "0", "2", "0", "171!", "X_END IS NOT A FINITE NUMBER", upper_limit, false},
         {"x", "0", "2", "1", "0.5", "X_END MUST BE GREATER THAN X_BEGIN", upper_limit, false},
         {"x", "0", "2", "1", "1", "X_END MUST BE GREATER THAN X_BEGIN", upper_limit, false},
         {"ln(x)", "-1", "1", "-0.5", "0.5", indefinite, lower_limit, false},

@@ -70,6 +70,8 @@ TEST_F(EntryDialogTest, RefusedEntriesSelectTheirBoxAndLoseNothing) {
         {"0", "2*", "x^2", "ERROR IN X_END EDIT BOX:\n" + number_box_message("2*"), x_end, 18},
         {"1", "1", "x^2", "X_BEG MUST BE LESS THAN X_END", x_begin, 18},
         {"3", "-3", "x^2", "X_BEG MUST BE LESS THAN X_END", x_begin, 18},
+        {"0", "171!", "x^2", "X_END IS NOT A FINITE NUMBER", x_end, 18},
+        {"171!-171!", "1", "x^2", "X_BEG IS NOT A FINITE NUMBER", x_begin, 18},
         {"0", "1", "sin(", "ERROR IN FORMULA EDIT BOX:\n" + formula_message("sin("), formula, 19},
         {"0", "1", "x+*2", "ERROR IN FORMULA EDIT BOX:\n" + formula_message("x+*2"), formula, 19},
     };
