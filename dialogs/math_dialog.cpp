@@ -232,6 +232,16 @@ void on_precise_integral_ended(Window& w, bool finished) {
         return;
     }
     write_integral_label(g_job.a, g_job.b, g_job.result.value);
+    if (g_job.result.budget_spent) {
+        char message[256];
+        format_precise_limit_message(message, sizeof message, g_job.result.value);
+        MessageBoxRequest request;
+        request.text = message;
+        request.caption = "Warning";
+        request.icon = BoxIcon::warning;
+        request.owner = &w;
+        show_message_box(request);
+    }
     close_with_integral(w);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +54,32 @@ TEST(IntegralCli, PrintsTheQuickAndThePreciseStage) {
         EXPECT_GT(lines.absolute, 0);
         EXPECT_EQ(c.good == std::string("1"), std::fabs(lines.estimate / lines.absolute) <= 1e-6);
     }
+}
+
+// sin(1/x)^2 changes ever faster towards 0; the precise stage once ran for years on it.
+// Now it ends with the value it reached, and says so on standard error.
+TEST(IntegralCli, APreciseStageThatSpendsItsBudgetEndsAndSaysSo) {
+    const std::string errors = testing::TempDir() + "quorvane_integral_errors.txt";
+    int status = -1;
+    std::istringstream output(
+        run("timeout 120 " + cli() + " integral '(sin(1/(x)))^2' -3.29 3.15 -0.072 1.595 --points 1000 2>" + errors,
+            &status));
+    EXPECT_EQ(status, 0);  // not 124: timeout did not have to end it
+    std::string quick_line, precise;
+    double value = 0;
+    std::getline(output, quick_line);
+    EXPECT_EQ(quick_line.rfind("quick\t", 0), 0u);
+    ASSERT_TRUE(output >> precise >> value);
+    EXPECT_EQ(precise, "precise");
+    EXPECT_GT(value, 0);
+    EXPECT_LT(value, 1.595 + 0.072);
+    std::ifstream in(errors);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string heading =
+        "INTEGRAL CANNOT BE CALCULATED MORE PRECISELY, \nSINCE THE FUNCTION CHANGES TOO FAST\nIN THIS INTERVAL. THE "
+        "VALUE REACHED IS ";
+    ASSERT_EQ(message.rfind(heading, 0), 0u) << message;
+    EXPECT_NEAR(std::stod(message.substr(heading.size())), value, 1e-13);
 }
 
 TEST(IntegralCli, RefusesWhatTheMathDialogRefuses) {

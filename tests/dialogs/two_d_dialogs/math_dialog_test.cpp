@@ -240,6 +240,30 @@ TEST_F(MathDialogTest, CalculatePreciselyGoesStraightToTheWorker) {
     EXPECT_EQ(g_math_running, 0);
 }
 
+// sin(1/x)^2 changes ever faster towards 0: the precise stage ends when its evaluation
+// budget is spent, shows the value reached and says so.
+TEST_F(MathDialogTest, APreciseStageThatSpendsItsBudgetSaysSo) {
+    ASSERT_EQ(draw_function("-3.29", "3.15", "(sin(1/(x)))^2", 1), 1);
+    boxes->clear();
+    const std::intptr_t result = run_math([](Window& w) {
+        w.set_text(lower_limit, "-0.072");
+        w.set_text(upper_limit, "1.595");
+        w.click(precisely);
+        w.click(calculate);
+    });
+    EXPECT_EQ(result, kMathIntegral);
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    const MessageBoxRequest& box = boxes->boxes().front();
+    char message[256];
+    format_precise_limit_message(message, sizeof message, g_math_dialog.integral_value);
+    EXPECT_EQ(box.text, message);
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.icon, BoxIcon::warning);
+    EXPECT_GT(g_math_dialog.integral_value, 0);
+    EXPECT_EQ(std::string(g_curves.integral_title).rfind("S(-0.072, 1.595) = ", 0), 0u) << g_curves.integral_title;
+    EXPECT_EQ(g_screen_view.integral_shown, 1);
+}
+
 // A precise stage far too long to wait for: Cancel stops its worker, and nothing of the
 // integral is left.
 TEST_F(MathDialogTest, CancelInThePreciseStageLeavesNothing) {
