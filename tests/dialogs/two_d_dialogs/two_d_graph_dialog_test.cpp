@@ -293,6 +293,36 @@ TEST_F(EntryDialogTest, TheSecondFunctionMustDifferAndIsThenAdded) {
     EXPECT_EQ(g_history.size(), 2);
 }
 
+// A new first function is a new graph: the second function of the old one goes, as
+// "Erase Another Function" would take it, and the view opens on the new curve.
+TEST_F(EntryDialogTest, ANewFirstFunctionTakesTheSecondFunctionAway) {
+    ASSERT_EQ(draw_function("-20", "20", "sin(x)/x*80"), 1);
+    drive({{101, [](Window& w) {
+                w.set_text(formula, "sin(x)*x+10");
+                w.click(kOk);
+            }}});
+    ASSERT_EQ(open_two_d_dialog(kSecondFunctionParameter), 1);
+    ASSERT_GT(g_curves.second_function_count, 0);
+
+    ASSERT_EQ(draw_function("0.1", "10", "ln(x)"), 1);
+    EXPECT_EQ(g_curves.second_function_count, 0);
+    EXPECT_TRUE(g_curves.second_function.empty());
+    EXPECT_EQ(std::strchr(g_screen_view.display_order, 'F'), nullptr);
+    Window& main = *g_main.window;
+    EXPECT_EQ(menu_caption(main, Command::add_function), "Add Another Function");
+    EXPECT_FALSE(menu_enabled(main, Command::switch_functions));
+    EXPECT_FALSE(toolbar_checked(main, Command::add_function));
+    // The y range is the new curve's alone (ln(x) lies in [-2.31, 2.31] there), and it is in view.
+    const GraphView& view = g_screen_view;
+    EXPECT_GE(view.y_min, -3);
+    EXPECT_LE(view.y_max, 3);
+    for (double x : {0.1, 1.0, 10.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_GE(view.to_pixel_y(std::log(x)), 0);
+        EXPECT_LE(view.to_pixel_y(std::log(x)), view.client_height);
+    }
+}
+
 TEST_F(EntryDialogTest, AStoppedSecondFunctionLeavesNone) {
     ASSERT_EQ(draw_function("0", "1000", "x", 40), 1);
     const int first_points = g_curves.function_count;
