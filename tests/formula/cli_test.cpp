@@ -11,8 +11,10 @@
 
 namespace {
 
+// Each test its own input file: ctest runs the tests of this file side by side.
 std::string batch(const std::string& input) {
-    std::string path = testing::TempDir() + "quorvane_batch_input.txt";
+    std::string path = testing::TempDir() + "quorvane_batch_input_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(path) << input;
     return run(cli() + " batch < " + path);
 }
