@@ -1,5 +1,6 @@
 #include "analysis/math_analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,9 @@ struct PreciseStage {
     FormulaStore& store;
     const AtomicFlag& running;
     PreciseIntegral& result;
+    std::int64_t budget;             // evaluations for the whole stage
+    std::int64_t segments_left;      // segments not yet integrated, this one included
+    std::int64_t segment_limit = 0;  // the evaluation count at which this segment stops splitting
     Node pool[kPoolSize];
     Node left_end, right_end;  // the segment's two end nodes, never released
     Node* head = nullptr;
@@ -76,7 +80,12 @@ struct PreciseStage {
 
     void refine(Node* left, Node* right) {
         if (stopped) return;
+        if (result.evaluations >= segment_limit) {
+            result.budget_spent = true;  // the pair is summed as it stands
+            return;
+        }
         double m = (left->x + right->x) / 2;
+        ++result.evaluations;
         double y = store.evaluate(m);
         if (!running) {
             stopped = true;
@@ -102,7 +111,11 @@ struct PreciseStage {
         refine(node, right);
     }
 
+    // Each segment may spend its share of what is left of the budget, so a segment where
+    // the function changes too fast leaves the others theirs; what a segment leaves over
+    // goes to those after it.
     void integrate_segment(double x0, double y0, double x1, double y1) {
+        segment_limit = result.evaluations + (budget - result.evaluations) / std::max<std::int64_t>(segments_left--, 1);
         left_end = Node{true, x0, y0, &right_end};
         right_end = Node{true, x1, y1, nullptr};
         head = &left_end;
@@ -182,10 +195,11 @@ QuickIntegral quick_integral(FormulaStore& store, const CurveData& curves, doubl
 }
 
 bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b, const ProgressSink& progress,
-                      const AtomicFlag& running, PreciseIntegral& result) {
+                      const AtomicFlag& running, PreciseIntegral& result, std::int64_t evaluation_budget) {
     result = PreciseIntegral{};
-    PreciseStage stage{store, running, result, {}, {}, {}, nullptr, nullptr, false};
     SampleSpan span = sample_span(curves, a, b);
+    const std::int64_t segments = span.last < span.first ? 1 : span.last - span.first + 2;
+    PreciseStage stage{store, running, result, evaluation_budget, segments, 0, {}, {}, {}, nullptr, nullptr, false};
     double fa = 0, fb = 0;
     function_at(store, a, fa);
     function_at(store, b, fb);
@@ -246,6 +260,15 @@ void format_precise_question(char* out, std::size_t size, double value) {
     std::memset(padded, ' ', static_cast<std::size_t>(pad));
     std::strcpy(padded + pad, value_text);
     std::snprintf(out, size, "Integral Is %s. \n  Do You Want To Calculate It More Precisely?", padded);
+}
+
+void format_precise_limit_message(char* out, std::size_t size, double value) {
+    char value_text[64];
+    format_general(value_text, sizeof value_text, value, 15);
+    std::snprintf(out, size,
+                  "INTEGRAL CANNOT BE CALCULATED MORE PRECISELY, \nSINCE THE FUNCTION CHANGES TOO FAST\nIN THIS "
+                  "INTERVAL. THE VALUE REACHED IS %s",
+                  value_text);
 }
 
 std::vector<std::int32_t> collect_extremes(CurveData& curves, ExtremeType type) {

@@ -42,19 +42,32 @@ QuickIntegral quick_integral(FormulaStore& store, const CurveData& curves, doubl
 
 // The precise stage; returns false (value 0) when `running` was cleared. Reports progress
 // of kind 1 after each segment.
+// A function that changes ever faster towards a point (sin(1/x) near 0) would have the
+// bisection split its pairs some 1e16 times before they are flat or can no longer be
+// halved; the stage therefore evaluates at most `evaluation_budget` times (under a second
+// with the default). Each segment between samples may spend its share of what is left; a
+// segment that spends it stops splitting, its pairs are summed as they stand, and
+// `budget_spent` tells that the value is the one reached, not the precise one.
+inline constexpr std::int64_t kPreciseEvaluationBudget = std::int64_t{1} << 25;
 struct PreciseIntegral {
     double value = 0;
-    std::int32_t finished_segments = 0;
-    std::int32_t resolution_limited = 0;  // pairs that could not be split any further
+    std::int64_t finished_segments = 0;
+    std::int64_t resolution_limited = 0;  // pairs that could not be split any further
+    std::int64_t evaluations = 0;
+    bool budget_spent = false;
 };
 bool precise_integral(FormulaStore& store, const CurveData& curves, double a, double b, const ProgressSink& progress,
-                      const AtomicFlag& running, PreciseIntegral& result);
+                      const AtomicFlag& running, PreciseIntegral& result,
+                      std::int64_t evaluation_budget = kPreciseEvaluationBudget);
 
 // "S(%g, %g) = %18.15f" with a, b and the value: the integral label on the graph.
 void format_integral_label(char* out, std::size_t size, double a, double b, double value);
 
 // The question after a quick stage that is not good enough.
 void format_precise_question(char* out, std::size_t size, double value);
+
+// The warning after a precise stage that spent its evaluation budget, with the value reached.
+void format_precise_limit_message(char* out, std::size_t size, double value);
 
 // Which extremes the list shows.
 enum class ExtremeType { maxima = 1, minima = 2, both = 3 };

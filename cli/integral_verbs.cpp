@@ -42,6 +42,12 @@ int verb_integral(const CliArgs& args) {
     PreciseIntegral precise;
     precise_integral(store, curves, a, b, ProgressSink{}, running, precise);
     std::printf("precise\t%s\n", cli_number(precise.value).c_str());
+    if (precise.budget_spent) {
+        char message[256];
+        format_precise_limit_message(message, sizeof message, precise.value);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", message);
+    }
     return 0;
 }
 

@@ -166,8 +166,13 @@ void finish(Window& w, std::intptr_t result) {
     w.end_dialog(result);
 }
 
+// The label names the limits as their boxes show them: a limit the dialog proposed
+// rounded as its box shows it (a border search may end on 4.94e-324 where the box shows
+// 0), a typed one as its value.
 void write_integral_label(double a, double b, double value) {
     g_math_dialog.integral_value = value;
+    if (!g_curves.lower_limit_edited) a = value_as_shown(a);
+    if (!g_curves.upper_limit_edited) b = value_as_shown(b);
     format_integral_label(g_curves.integral_title, sizeof g_curves.integral_title, a, b, value);
 }
 
@@ -227,6 +232,16 @@ void on_precise_integral_ended(Window& w, bool finished) {
         return;
     }
     write_integral_label(g_job.a, g_job.b, g_job.result.value);
+    if (g_job.result.budget_spent) {
+        char message[256];
+        format_precise_limit_message(message, sizeof message, g_job.result.value);
+        MessageBoxRequest request;
+        request.text = message;
+        request.caption = "Warning";
+        request.icon = BoxIcon::warning;
+        request.owner = &w;
+        show_message_box(request);
+    }
     close_with_integral(w);
 }
 

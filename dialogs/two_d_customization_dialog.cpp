@@ -34,7 +34,8 @@ constexpr CurveControls kCurveControls[] = {
 };
 
 struct CustomizationDialog {
-    int ratio_at_opening = 10;
+    int ratio_before_opening = 10;  // what Cancel restores
+    int ratio_at_opening = 10;      // after the lowering to the limit, which stands for OK
     bool optimize_at_opening = false;
     std::optional<DisplayOrderChoice> order;
 };
@@ -74,6 +75,7 @@ void init_customization(Window& w) {
     show_order(w);
 
     const int limit = view.ratio_limit();
+    g_dialog.ratio_before_opening = view.max_ratio;
     if (view.max_ratio > limit) view.max_ratio = limit;
     g_dialog.ratio_at_opening = view.max_ratio;
     w.set_range(C::ratio, 1, limit);
@@ -136,7 +138,7 @@ std::intptr_t customization_procedure(Window& w, const Event& e) {
                     return 1;
                 case kOk: confirm_customization(w); return 1;
                 case kCancel:
-                    g_screen_view.max_ratio = g_dialog.ratio_at_opening;
+                    g_screen_view.max_ratio = g_dialog.ratio_before_opening;
                     w.end_dialog(0);
                     return 1;
                 default: return 0;

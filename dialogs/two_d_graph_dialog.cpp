@@ -182,6 +182,17 @@ void reset_view_for_new_curve() {
     if (view.has_selection()) view.clear_selection();
 }
 
+// A new first function is a new graph: the second function goes with the old one, as
+// "Erase Another Function" would take it. Its points belong to the old range and would
+// widen the new graph's y range (and its title would still name it); sampling it again
+// over the new range would draw a curve the user did not ask for there, where it may
+// not even be defined.
+void discard_second_function() {
+    if (g_curves.second_function_count == 0 && g_curves.second_function.empty()) return;
+    free_second_function_array(g_curves);
+    if (g_main_services.window()) g_main_services.erase_second_function();  // its menu and toolbar states
+}
+
 // Without a first function the canvas is the plot area of the window again.
 void give_view_full_drawing_area() {
     GraphView& view = g_screen_view;
@@ -283,6 +294,7 @@ void on_ok(Window& w) {
     g_formula.compile(slot);
     if (!g_dialog.second) {
         reset_view_for_new_curve();
+        discard_second_function();
         g_curves.derivative_count = 0;
         std::vector<CurvePoint>().swap(g_curves.derivative);
         free_integral_curve(g_curves);

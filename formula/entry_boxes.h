@@ -29,6 +29,10 @@ struct BoxRefusal {
     bool accepted() const { return message.empty(); }
 };
 
+// The ranges are checked in this order, each refusal saying what is wrong: each end a
+// finite number (171! is infinite, 171!-171! not a number), the begin below the end, and
+// a finite width.
+
 // The Function dialog's X Begin (box 0) and X End (box 1).
 BoxRefusal read_function_range(FormulaStore& store, std::string_view begin_text, std::string_view end_text,
                                double& begin, double& end);
@@ -37,8 +41,8 @@ BoxRefusal read_function_range(FormulaStore& store, std::string_view begin_text,
 // 3, in that order): the four boxes first, then the x range, then the y range.
 BoxRefusal read_region(FormulaStore& store, const std::string_view texts[4], double ranges[4]);
 
-// The Math dialog's integral limits, lower (box 0) and upper (box 1), inside the graph's
-// [x_begin, x_end] and in order. A box's value replaces its limit only when the user has
+// The Math dialog's integral limits, lower (box 0) and upper (box 1), finite, inside the
+// graph's [x_begin, x_end] and in order. A box's value replaces its limit only when the user has
 // edited it; otherwise the limit keeps its full precision (the box shows it rounded).
 struct LimitBoxes {
     std::string_view lower_text, upper_text;

@@ -49,11 +49,13 @@ SlotId slot_of_mode(ValidationMode mode);
 // ("in(" right after "s" became "sin()"), the box position where the next of them would
 // be typed, whether one has been typed over already, and the position of a first letter
 // kept for now because it may also begin a name of its own ("a" in "tan(a"), -1 none.
+// It holds only while the remembered text is `text`, the one it was last updated with.
 struct PromptTypeOver {
     char rest[4] = {};
     int at = -1;
     bool started = false;
     int kept = -1;
+    char text[kMaxTypedLength + 1] = {};
 };
 
 struct FormulaStore {
@@ -137,7 +139,8 @@ inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_fa
 // box alone). `remembered` is the caller's copy of the box text as of the last change,
 // with room for 100 characters. The same return asks the box to take back a character
 // typed over a completion: a letter of the completed name or its "(", typed next
-// (store.type_over), or a ")" typed before a ")" that it would leave unpaired.
+// (store.type_over), a "(" typed into the empty brackets right after a function name
+// (once), or a ")" typed before a ")" that it would leave unpaired.
 int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on);
 
 // The application's store and the 2D entry state kept beside it.

@@ -285,9 +285,9 @@ bool more_closing_than_opening(const char* text) {
     return depth < 0;
 }
 
-// A character that may begin a formula's next token after "(": a first letter like
-// this may be meant for a name of its own, not for the completed one.
-bool may_begin_token(char c) { return std::strchr("asctSlpexy(", c) != nullptr || is_digit(c); }
+// A letter that may begin a formula's next token after "(": a first letter like this may
+// be meant for a name of its own, not for the completed one.
+bool may_begin_token(char c) { return std::strchr("asctSlpexy", c) != nullptr; }
 
 enum class TypeOver { none, typed_over, kept };
 
@@ -297,8 +297,8 @@ void drop_first(char* rest) { std::memmove(rest, rest + 1, std::strlen(rest)); }
 // by one. Only texts that would not be formulas change: the first letter is typed over
 // at once when nothing can begin with it there ("i" after "sin("); one that could begin
 // a name ("a" after "tan(") is kept until the next letter shows that the name was being
-// typed ("tan(an"), and then both go; a "(" that could open a bracket (after "ln(")
-// stays as typed. After a letter has gone, the rest of the name goes too.
+// typed ("tan(an"), and then both go. After a letter has gone, the rest of the name goes
+// too, its "(" last.
 TypeOver type_over_name(PromptTypeOver& t, char* remembered, const char* box_text, int& caret) {
     if (t.at < 0 || t.rest[0] == '\0' || !typed_at(remembered, box_text, t.at, t.rest[0])) return TypeOver::none;
     if (t.kept >= 0) {
@@ -307,7 +307,6 @@ TypeOver type_over_name(PromptTypeOver& t, char* remembered, const char* box_tex
         t.at = t.kept;
         t.kept = -1;
     } else if (!t.started && may_begin_token(t.rest[0])) {
-        if (t.rest[1] == '\0' || t.rest[1] == '(') return TypeOver::none;
         t.kept = t.at++;
         drop_first(t.rest);
         return TypeOver::kept;
@@ -318,10 +317,38 @@ TypeOver type_over_name(PromptTypeOver& t, char* remembered, const char* box_tex
     return TypeOver::typed_over;
 }
 
-}  // namespace
+constexpr const char* kFunctionNames[] = {"sin", "cos", "tan", "Sqr", "asin", "acos", "atan", "log", "ln"};
 
-int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on) {
-    if (std::strcmp(box_text, remembered) == 0) return 0;
+// A function name ends just before `at`.
+bool name_ends_at(const char* text, int at) {
+    for (const char* name : kFunctionNames) {
+        const int length = static_cast<int>(std::strlen(name));
+        if (at >= length && std::strncmp(text + at - length, name, static_cast<std::size_t>(length)) == 0) return true;
+    }
+    return false;
+}
+
+// A "(" typed into the empty brackets right after a function name ("ln(" + "(" in
+// "ln()") goes over the name's own "(", as a completion leaves them: kept, it would pair
+// with the ")" typed next and leave the name's ")" to close the text that follows
+// ("ln(x)+y" typed would read ln((x)+y)). Once: a second "(" typed there stays, so
+// "ln((x+1)*2)" can be typed too. The caret stays at `caret`.
+bool type_over_name_bracket(PromptTypeOver& t, const char* remembered, const char* box_text, int& caret) {
+    int at = 0;
+    while (box_text[at] != '\0' && box_text[at] == remembered[at]) ++at;
+    if (at < 1 || remembered[at - 1] != '(' || remembered[at] != ')' || !typed_at(remembered, box_text, at, '(') ||
+        !name_ends_at(remembered, at - 1))
+        return false;
+    if (t.at == at && t.rest[0] == '\0') return false;  // the name's "(" has gone over already
+    t = PromptTypeOver{};
+    t.at = at;
+    caret = at;
+    return true;
+}
+
+// complete_prompt for a box text that differs from the remembered one.
+int follow_box_change(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text,
+                      bool prompts_on) {
     int box_length = static_cast<int>(std::strlen(box_text));
     int remembered_length = static_cast<int>(std::strlen(remembered));
     auto remember_box = [&] {
@@ -339,7 +366,10 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
         switch (type_over_name(store.type_over, remembered, box_text, caret)) {
             case TypeOver::typed_over: return caret;  // the box goes back to the remembered text
             case TypeOver::kept: break;
-            case TypeOver::none: store.type_over = PromptTypeOver{}; break;
+            case TypeOver::none:
+                if (type_over_name_bracket(store.type_over, remembered, box_text, caret)) return caret;
+                store.type_over = PromptTypeOver{};
+                break;
         }
     }
 
@@ -388,5 +418,19 @@ int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, 
     t = PromptTypeOver{};
     std::memcpy(t.rest, insertion, static_cast<std::size_t>(insertion_length - 1));
     t.at = caret;
+    return caret;
+}
+
+}  // namespace
+
+int complete_prompt(FormulaStore& store, ValidationMode mode, char* remembered, const char* box_text, bool prompts_on) {
+    if (std::strcmp(box_text, remembered) == 0) return 0;
+    // A completion's type-over state belongs to the text it left: once the remembered text
+    // is another one (another box, another batch line, an edit the state did not follow),
+    // the positions it holds mean nothing there.
+    PromptTypeOver& t = store.type_over;
+    if (t.at >= 0 && std::strcmp(t.text, remembered) != 0) t = PromptTypeOver{};
+    const int caret = follow_box_change(store, mode, remembered, box_text, prompts_on);
+    if (t.at >= 0) std::memcpy(t.text, remembered, std::strlen(remembered) + 1);
     return caret;
 }

@@ -32,6 +32,15 @@ void format_full_precision(char* out, std::size_t size, double value) {
     trim_zeros(out);
 }
 
+double value_as_shown(double value) {
+    if (!std::isfinite(value)) return value;
+    char text[400];
+    format_full_precision(text, sizeof text, value);
+    double shown = value;
+    parse_double(text, shown);
+    return shown;
+}
+
 void format_pi_units(char* out, std::size_t size, double value) {
     if (size < 4) {
         if (size > 0) out[0] = '\0';

@@ -21,6 +21,9 @@ void trim_zeros(char* text);
 
 // The value with "%.15f" and trailing zeros removed.
 void format_full_precision(char* out, std::size_t size, double value);
+// The number a box filled with format_full_precision shows, read back: `value` rounded to
+// fifteen decimals (4.94e-324 shows as 0).
+double value_as_shown(double value);
 // "pi*%.15f" of value / pi, untrimmed (each caller says whether it trims the PI form).
 void format_pi_units(char* out, std::size_t size, double value);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,32 @@ TEST(IntegralCli, PrintsTheQuickAndThePreciseStage) {
     }
 }
 
+// sin(1/x)^2 changes ever faster towards 0; the precise stage once ran for years on it.
+// Now it ends with the value it reached, and says so on standard error.
+TEST(IntegralCli, APreciseStageThatSpendsItsBudgetEndsAndSaysSo) {
+    const std::string errors = testing::TempDir() + "quorvane_integral_errors.txt";
+    int status = -1;
+    std::istringstream output(
+        run("timeout 120 " + cli() + " integral '(sin(1/(x)))^2' -3.29 3.15 -0.072 1.595 --points 1000 2>" + errors,
+            &status));
+    EXPECT_EQ(status, 0);  // not 124: timeout did not have to end it
+    std::string quick_line, precise;
+    double value = 0;
+    std::getline(output, quick_line);
+    EXPECT_EQ(quick_line.rfind("quick\t", 0), 0u);
+    ASSERT_TRUE(output >> precise >> value);
+    EXPECT_EQ(precise, "precise");
+    EXPECT_GT(value, 0);
+    EXPECT_LT(value, 1.595 + 0.072);
+    std::ifstream in(errors);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string heading =
+        "INTEGRAL CANNOT BE CALCULATED MORE PRECISELY, \nSINCE THE FUNCTION CHANGES TOO FAST\nIN THIS INTERVAL. THE "
+        "VALUE REACHED IS ";
+    ASSERT_EQ(message.rfind(heading, 0), 0u) << message;
+    EXPECT_NEAR(std::stod(message.substr(heading.size())), value, 1e-13);
+}
+
 TEST(IntegralCli, RefusesWhatTheMathDialogRefuses) {
     struct Case {
         const char* arguments;
@@ -61,11 +89,12 @@ TEST(IntegralCli, RefusesWhatTheMathDialogRefuses) {
         int status;
     };
     const Case cases[] = {
-        {"x 0 1 '171!-171!' 1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
-        {"x 0 1 0 '171!'", "X_END IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
+        {"x 0 1 '171!-171!' 1", "X_BEGIN IS NOT A FINITE NUMBER\n", 1},
+        {"x 0 1 0 '171!'", "X_END IS NOT A FINITE NUMBER\n", 1},
+        {"x 0 1 0 2", "X_END IS OUTSIDE THE RANGE OF FUNCTION\n", 1},
         {"x 0 1 0.5 0.5", "X_END MUST BE GREATER THAN X_BEGIN\n", 1},
         {"x 0 1 0 1+", "ERROR IN X_END EDIT BOX:\nTWO OPERATORS TOGETHER\n", 1},
-        {"x '171!-171!' 1 0 1", "X_BEG MUST BE LESS THAN X_END\n", 1},
+        {"x '171!-171!' 1 0 1", "X_BEG IS NOT A FINITE NUMBER\n", 1},
         {"'Sqr(x)' -5 5 0 5",  // Sqr(0) is indefinite
          "INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS\n", 1},
         {"'1/x' -1 1 -0.5 0.5",

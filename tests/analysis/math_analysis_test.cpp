@@ -51,6 +51,29 @@ TEST_F(MathFixture, PreciseIntegralAgreesWithTheExactValueAndStops) {
     EXPECT_EQ(precise.value, 0);
 }
 
+// sin(1/x)^2 changes ever faster towards 0: the bisection would go on for some 1e16
+// evaluations. It ends within its budget, with the value reached and saying so; the
+// segments away from 0 are still integrated precisely. A smooth function stays far inside
+// the budget.
+TEST_F(MathFixture, PreciseIntegralEndsWithinItsBudget) {
+    ASSERT_TRUE(sample("(sin(1/(x)))^2", -3.29, 3.15, 1000));
+    AtomicFlag running(1);
+    PreciseIntegral precise;
+    ASSERT_TRUE(precise_integral(*store, curves, -0.072, 1.595, ProgressSink{}, running, precise, 1 << 16));
+    EXPECT_TRUE(precise.budget_spent);
+    EXPECT_LE(precise.evaluations, 1 << 16);
+    ASSERT_TRUE(precise_integral(*store, curves, -0.072, 1.595, ProgressSink{}, running, precise));
+    EXPECT_TRUE(precise.budget_spent);
+    EXPECT_LE(precise.evaluations, kPreciseEvaluationBudget);
+    // sin^2(c)/c + pi/2 - Si(2c) at c = 1/0.072 and c = 1/1.595 (mpmath).
+    EXPECT_NEAR(precise.value, 1.0070692268443417, 2e-5);
+
+    ASSERT_TRUE(sample("sin(x)", 0, 2 * kPi, 10000));
+    ASSERT_TRUE(precise_integral(*store, curves, 0, kPi, ProgressSink{}, running, precise));
+    EXPECT_FALSE(precise.budget_spent);
+    EXPECT_LT(precise.evaluations, kPreciseEvaluationBudget / 100);
+}
+
 TEST_F(MathFixture, IntegrabilityRefusesGapsAndPoles) {
     ASSERT_TRUE(sample("1/x", -1, 1, 10000));
     EXPECT_FALSE(interval_integrable(*store, curves, -0.5, 0.5));

@@ -11,8 +11,10 @@
 
 namespace {
 
+// Each test its own input file: ctest runs the tests of this file side by side.
 std::string batch(const std::string& input) {
-    std::string path = testing::TempDir() + "quorvane_batch_input.txt";
+    std::string path = testing::TempDir() + "quorvane_batch_input_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(path) << input;
     return run(cli() + " batch < " + path);
 }
@@ -79,6 +81,25 @@ TEST(Cli, BatchSharesOneStoreAcrossLines) {
         "invalid\tINVALID ENTRY\n"
         "error\ta field holds a NUL byte\n"
         "invalid\tINVALID ENTRY\n";
+    EXPECT_EQ(batch(input), expected);
+}
+
+// The batch's prompt lines share the completion state of one box, as a dialog's typing does.
+TEST(Cli, BatchPromptLinesFollowOneBox) {
+    const std::string input =
+        "prompt\tfunction\tln()\tln(()\t1\n"  // a "(" typed after the completed name goes over its "("
+        "prompt\tfunction\tl\tln\t1\n"
+        "prompt\tfunction\tln()\tln(()\t1\n"
+        "prompt\tfunction\tln()\tln(()\t1\n"  // a second one stays
+        "prompt\tfunction\t((\t((c\t1\n"
+        "prompt\tfunction\t12*x+lg(x)\t12*x+log(x)\t1\n";  // not the "o" of "cos(" typed over
+    const std::string expected =
+        "caret\t3\tln()\n"
+        "caret\t3\tln()\n"
+        "caret\t3\tln()\n"
+        "caret\t0\tln(()\n"
+        "caret\t6\t((cos()\n"
+        "caret\t9\t12*x+log()g(x)\n";
     EXPECT_EQ(batch(input), expected);
 }
 

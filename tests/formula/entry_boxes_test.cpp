@@ -24,10 +24,12 @@ TEST(FunctionRange, RefusesWhatIsNotAFiniteIncreasingPair) {
     };
     const Case cases[] = {
         {"-2*pi", "2*pi", 0, nullptr},
-        {"171!-171!", "1", 0, "X_BEG MUST BE LESS THAN X_END"},  // NaN passes a plain `>=` check
-        {"0", "171!-171!", 0, "X_BEG MUST BE LESS THAN X_END"},
-        {"-171!", "171!", 0, "X_BEG MUST BE LESS THAN X_END"},        // no step across an infinite width
-        {"-20*170!", "20*170!", 0, "X_BEG MUST BE LESS THAN X_END"},  // finite ends, infinite width
+        {"171!-171!", "1", 0, "X_BEG IS NOT A FINITE NUMBER"},  // NaN passes a plain `>=` check
+        {"0", "171!-171!", 1, "X_END IS NOT A FINITE NUMBER"},
+        {"0", "171!", 1, "X_END IS NOT A FINITE NUMBER"},
+        {"-171!", "171!", 0, "X_BEG IS NOT A FINITE NUMBER"},
+        {"-20*170!", "20*170!", 0, "X_END - X_BEG IS TOO LARGE"},  // finite ends, no step across
+        {"2", "1", 0, "X_BEG MUST BE LESS THAN X_END"},
         {"1", "1", 0, "X_BEG MUST BE LESS THAN X_END"},
         {"2*", "1", 0, "ERROR IN X_BEG EDIT BOX:\nTWO OPERATORS TOGETHER"},
         {"0", "x", 1, "ERROR IN X_END EDIT BOX:\nNUMBER IS NOT A CONSTANT"},
@@ -62,8 +64,12 @@ TEST(Region, ReadsTheFourBoxesBeforeEitherOrder) {
     const Case cases[] = {
         {{"-2", "2", "-1", "1"}, 0, nullptr},
         {{"2", "-2", "-1", "1"}, 0, "X BEG MUST BE LESS THAN X END"},
-        {{"-2", "2", "171!-171!", "1"}, 2, "Y BEG MUST BE LESS THAN Y END"},
-        {{"-2", "2", "-171!", "171!"}, 2, "Y BEG MUST BE LESS THAN Y END"},
+        {{"0", "171!", "-1", "1"}, 1, "X END IS NOT A FINITE NUMBER"},
+        {{"-20*170!", "20*170!", "-1", "1"}, 0, "X END - X BEG IS TOO LARGE"},
+        {{"-2", "2", "171!-171!", "1"}, 2, "Y BEG IS NOT A FINITE NUMBER"},
+        {{"-2", "2", "-1", "171!-171!"}, 3, "Y END IS NOT A FINITE NUMBER"},
+        {{"-2", "2", "-20*170!", "20*170!"}, 2, "Y END - Y BEG IS TOO LARGE"},
+        {{"-2", "2", "1", "-1"}, 2, "Y BEG MUST BE LESS THAN Y END"},
         {{"2", "-2", "-1", "("}, 3, "ERROR IN Y END EDIT BOX:\nBRACKETS DO NOT MATCH"},
         {{"-2", "2", "x", "1"}, 2, "ERROR IN Y BEG EDIT BOX:\nNUMBER IS NOT A CONSTANT"},
     };
@@ -91,10 +97,12 @@ TEST(IntegralLimits, StayInsideTheGraphAndInOrder) {
     };
     const Case cases[] = {
         {"0", "pi", 0, nullptr},
-        {"171!-171!", "1", 0, "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION"},
+        {"171!-171!", "1", 0, "X_BEGIN IS NOT A FINITE NUMBER"},
+        {"-171!", "1", 0, "X_BEGIN IS NOT A FINITE NUMBER"},
         {"-1", "1", 0, "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION"},
-        {"0", "171!-171!", 1, "X_END IS OUTSIDE THE RANGE OF FUNCTION"},
-        {"0", "171!", 1, "X_END IS OUTSIDE THE RANGE OF FUNCTION"},
+        {"0", "171!-171!", 1, "X_END IS NOT A FINITE NUMBER"},
+        {"0", "171!", 1, "X_END IS NOT A FINITE NUMBER"},
+        {"0", "6", 1, "X_END IS OUTSIDE THE RANGE OF FUNCTION"},
         {"1", "1", 1, "X_END MUST BE GREATER THAN X_BEGIN"},
         {"1+", "2", 0, "ERROR IN X_BEG EDIT BOX:\nTWO OPERATORS TOGETHER"},
     };

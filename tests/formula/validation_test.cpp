@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "formula/formula_store.h"
 
@@ -239,6 +240,17 @@ TEST(CompletePrompt, DoubledLetterMovesTheTypedPositionLeft) {
     EXPECT_STREQ(remembered, "sin()s");
 }
 
+TEST(CompletePrompt, TypeOverHoldsOnlyForTheTextItsCompletionLeft) {
+    FormulaStore store;
+    char remembered[kMaxTypedLength + 1] = "((";
+    EXPECT_EQ(complete_prompt(store, ValidationMode::function, remembered, "((c", true), 6);
+    EXPECT_STREQ(remembered, "((cos()");
+    // Another text with an "o" typed at the position where "cos(" would take one.
+    std::strcpy(remembered, "12*x+lg(x)");
+    EXPECT_EQ(complete_prompt(store, ValidationMode::function, remembered, "12*x+log(x)", true), 9);
+    EXPECT_STREQ(remembered, "12*x+log()g(x)");
+}
+
 TEST(CompletePrompt, UsesTheCallersModeForTheCheck) {
     FormulaStore store;
     char remembered[kMaxTypedLength + 1] = "y*";
@@ -285,14 +297,46 @@ TEST(CompletePrompt, NamesTypedInFullGoOverTheirCompletion) {
         {"tasx", "tan(asin(x))"},  // "a" after "tan(" began a name of its own
         {"tan(asin(x))", "tan(asin(x))"},
         {"(sx))*2", "(sin(x))*2"},
-        {"ln(x)", "ln((x))"},   // "ln((x))" is a formula: the "(" typed after "ln(" stays
-        {"s(x))", "sin((x))"},  // so is "sin((x))"
+        {"ln(x)+1", "ln(x)+1"},
+        {"s(x)+1", "sin(x)+1"},          // a "(" after the completed name goes over its "("
+        {"ln((x+1)*2)", "ln((x+1)*2)"},  // a second "(" stays
+        {"tan((x))", "tan((x))"},
+        {"sin(x)+ln(((x)))", "sin(x)+ln(((x)))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(typed_with_prompts(c.keys), c.box);
     }
     EXPECT_EQ(typed_with_prompts("x*sin(y)", ValidationMode::equation), "x*sin(y)");
+}
+
+// Every name of the language typed in full, with an argument and an operator beside it,
+// gives exactly the keys typed, in every mode.
+TEST(CompletePrompt, EveryNameTypedInFullStaysAsTyped) {
+    struct Mode {
+        ValidationMode mode;
+        const char* argument;
+        std::vector<std::string> constants;
+    };
+    const Mode modes[] = {
+        {ValidationMode::number, "2", {"pi", "e"}},
+        {ValidationMode::function, "x", {"pi", "e", "x"}},
+        {ValidationMode::second_function, "x", {"pi", "e", "x"}},
+        {ValidationMode::equation, "y", {"pi", "e", "x", "y"}},
+    };
+    const char* const functions[] = {"sin", "cos", "tan", "Sqr", "asin", "acos", "atan", "log", "ln"};
+    for (const Mode& m : modes) {
+        std::vector<std::string> operands = m.constants;
+        for (const char* name : functions) operands.push_back(std::string(name) + "(" + m.argument + ")");
+        for (const std::string& operand : operands) {
+            for (const char* op : {"+", "-", "*", "/", "^"}) {
+                for (const std::string& keys : {operand + op + m.argument, std::string(m.argument) + op + operand}) {
+                    SCOPED_TRACE(keys + " in mode " + std::to_string(static_cast<int>(m.mode)));
+                    EXPECT_EQ(typed_with_prompts(keys.c_str(), m.mode), keys);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

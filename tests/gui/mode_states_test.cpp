@@ -114,6 +114,7 @@ TEST_F(ProgramTest, EveryModeSetsTheMenusAndToolbarOfItsTable) {
             EXPECT_FALSE(toolbar_checked(w, Command::mouse_select));
         }
         EXPECT_EQ(menu_caption(w, Command::grid), "Draw Grid");
+        EXPECT_EQ(menu_caption(w, Command::equation), "Equation with 2 Variables");
     }
 }
 

@@ -96,6 +96,7 @@ TEST_F(GridPropertiesTest, TheTwoDModeHasNoZAxisAndNoBullets) {
     run(
         kGridPropertiesDialog,
         [](Window& w) {
+            EXPECT_EQ(w.text(C::grid_bullets), "Display Grid Bullets");
             EXPECT_FALSE(w.checked(C::grid_bullets));
             EXPECT_FALSE(w.enabled(C::grid_bullets));
             for (int id : {C::z_group, C::z_step_label, C::z_pi, C::z_step}) EXPECT_FALSE(w.enabled(id)) << id;

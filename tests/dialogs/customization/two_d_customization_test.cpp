@@ -42,22 +42,26 @@ TEST_F(CustomizationTest, TheRatioIsLimitedByTheDataRange) {
     // x from 0 to 10: data from -1000 to 1000 give 200, from 0 to 5 give 0.5.
     const Case cases[] = {{"200*x-1000", 20, true, 10}, {"x/2", 1, false, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.formula);
-        g_screen_view.max_ratio = 10;
-        ASSERT_EQ(draw_function("0", "10", c.formula), 1);
-        const std::intptr_t result = run(
-            kTwoDCustomizationDialog,
-            [&](Window& w) {
-                EXPECT_EQ(w.range_low(C::ratio), 1);
-                EXPECT_EQ(w.range_high(C::ratio), c.limit);
-                EXPECT_EQ(w.enabled(C::ratio), c.up_down_enabled);
-                EXPECT_EQ(w.position(C::ratio), c.ratio_after);
-                EXPECT_EQ(w.text(C::x_range), "X Range: 0 to 10");
-                w.click(kCancel);
-            },
-            run_two_d_customization);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(g_screen_view.max_ratio, c.ratio_after);  // the lowered value is the one kept
+        for (int button : {kCancel, kOk}) {
+            SCOPED_TRACE(std::string(c.formula) + (button == kOk ? " OK" : " Cancel"));
+            g_screen_view.max_ratio = 10;
+            ASSERT_EQ(draw_function("0", "10", c.formula), 1);
+            const std::intptr_t result = run(
+                kTwoDCustomizationDialog,
+                [&](Window& w) {
+                    EXPECT_EQ(w.range_low(C::ratio), 1);
+                    EXPECT_EQ(w.range_high(C::ratio), c.limit);
+                    EXPECT_EQ(w.enabled(C::ratio), c.up_down_enabled);
+                    EXPECT_EQ(w.position(C::ratio), c.ratio_after);
+                    EXPECT_EQ(w.text(C::x_range), "X Range: 0 to 10");
+                    w.click(button);
+                },
+                run_two_d_customization);
+            EXPECT_EQ(result, 0);
+            // The lowered value stands for OK; Cancel leaves the ratio as it was, so a
+            // later graph with a wider data range is not squeezed by it.
+            EXPECT_EQ(g_screen_view.max_ratio, button == kOk ? c.ratio_after : 10);
+        }
     }
 }
 

@@ -164,10 +164,11 @@ const RefusalCase kRefusals[] = {
     {{"pi", "3", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
     {{"-2", "2", "3", "1", "x^2+y^2-1"}, "Y BEG MUST BE LESS THAN Y END", y_begin, 0},
     // Not a number passes a plain `>=` check; an entry of it once ended the next reading.
-    {{"171!-171!", "2", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
-    {{"-2", "2", "-2", "171!-171!", "x^2+y^2-1"}, "Y BEG MUST BE LESS THAN Y END", y_begin, 0},
-    {{"-171!", "171!", "-2", "2", "x^2+y^2-1"}, "X BEG MUST BE LESS THAN X END", x_begin, 0},
-    {{"-2", "2", "-171!", "2", "x^2+y^2-1"}, "Y BEG MUST BE LESS THAN Y END", y_begin, 0},
+    {{"171!-171!", "2", "-2", "2", "x^2+y^2-1"}, "X BEG IS NOT A FINITE NUMBER", x_begin, 0},
+    {{"-2", "2", "-2", "171!-171!", "x^2+y^2-1"}, "Y END IS NOT A FINITE NUMBER", y_end, 0},
+    {{"0", "171!", "-2", "2", "x^2+y^2-1"}, "X END IS NOT A FINITE NUMBER", x_end, 0},
+    {{"-2", "2", "-171!", "2", "x^2+y^2-1"}, "Y BEG IS NOT A FINITE NUMBER", y_begin, 0},
+    {{"-20*170!", "20*170!", "-2", "2", "x^2+y^2-1"}, "X END - X BEG IS TOO LARGE", x_begin, 0},
     {{"-2", "2", "-2", "2", "x^2+y^2-"}, "ERROR IN FORMULA EDIT BOX:\n", formula, 19},
     {{"-2", "2", "-2", "2", "sin(x"}, "ERROR IN FORMULA EDIT BOX:\n", formula, 19},
     {{"-2", "2", "-2", "2", ""}, "ERROR IN FORMULA EDIT BOX:\n", formula, 19},
@@ -273,8 +274,13 @@ TEST_F(EquationDialogTest, UsePromptsCompletesFunctionNamesWhileChecked) {
         int caret;
     };
     const Prompt cases[] = {
-        {true, "s", "sin()", 4}, {true, "x*y+c", "x*y+cos()", 8}, {true, "y-lo", "y-log()", 6}, {true, "S", "Sqr()", 4},
-        {false, "s", "s", 1},    {false, "y-t", "y-t", 3},
+        {true, "s", "sin()", 4},
+        {true, "x*y+c", "x*y+cos()", 8},
+        {true, "y-lo", "y-log()", 6},
+        {true, "S", "Sqr()", 4},
+        {false, "s", "s", 1},
+        {false, "y-t", "y-t", 3},
+        {true, "ln(x)+y", "ln(x)+y", 7},  // not ln((x)+y): a name typed in full stays as typed
     };
     for (const Prompt& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -81,6 +81,8 @@ TEST_F(MathDialogTest, RefusedLimitsSelectTheirBox) {
         {"x", "0", "2", "-1", "1", "X_BEGIN IS OUTSIDE THE RANGE OF FUNCTION", lower_limit, false},
         {"x", "0", "2", "0", "2*", "ERROR IN X_END EDIT BOX:\n" + number_box_message("2*"), upper_limit, true},
         {"x", "0", "2", "0", "3", "X_END IS OUTSIDE THE RANGE OF FUNCTION", upper_limit, false},
+        {"x", "0", "2", "171!-171!", "1", "X_BEGIN IS NOT A FINITE NUMBER", lower_limit, false},
+        {"x", "0", "2", "0", "171!", "X_END IS NOT A FINITE NUMBER", upper_limit, false},
         {"x", "0", "2", "1", "0.5", "X_END MUST BE GREATER THAN X_BEGIN", upper_limit, false},
         {"x", "0", "2", "1", "1", "X_END MUST BE GREATER THAN X_BEGIN", upper_limit, false},
         {"ln(x)", "-1", "1", "-0.5", "0.5", indefinite, lower_limit, false},
@@ -177,6 +179,26 @@ TEST_F(MathDialogTest, QuickIntegralsThatNeedNoQuestion) {
     }
 }
 
+// Sqr(x) is first defined at the smallest double above 0, which the lower box shows as 0:
+// the label, after the quick stage and after the precise one, names the limits as shown.
+TEST_F(MathDialogTest, TheLabelNamesTheLimitsAsTheirBoxesShowThem) {
+    ASSERT_EQ(draw_function("-5", "5", "Sqr(x)"), 1);
+    ASSERT_GT(g_curves.defined_begin, 0);
+    ASSERT_LT(g_curves.defined_begin, 1e-300);
+    for (BoxResult answer : {BoxResult::no, BoxResult::yes}) {
+        SCOPED_TRACE(answer == BoxResult::yes ? "precise" : "quick");
+        boxes->answer(answer);
+        std::string lower;
+        EXPECT_EQ(run_math([&](Window& w) {
+                      lower = w.text(lower_limit);
+                      w.click(calculate);
+                  }),
+                  kMathIntegral);
+        EXPECT_EQ(lower, "0");
+        EXPECT_EQ(std::string(g_curves.integral_title).rfind("S(0, 5) = ", 0), 0u) << g_curves.integral_title;
+    }
+}
+
 // x^20 over 10000 samples: the quick estimate is too rough, so the dialog asks.
 TEST_F(MathDialogTest, TheQuestionLeadsToThePreciseStage) {
     ASSERT_EQ(draw_function("0", "1", "x^20", 1), 1);
@@ -220,6 +242,30 @@ TEST_F(MathDialogTest, CalculatePreciselyGoesStraightToTheWorker) {
     EXPECT_TRUE(boxes->boxes().empty());
     EXPECT_NEAR(g_math_dialog.integral_value, 2, 1e-7);
     EXPECT_EQ(g_math_running, 0);
+}
+
+// sin(1/x)^2 changes ever faster towards 0: the precise stage ends when its evaluation
+// budget is spent, shows the value reached and says so.
+TEST_F(MathDialogTest, APreciseStageThatSpendsItsBudgetSaysSo) {
+    ASSERT_EQ(draw_function("-3.29", "3.15", "(sin(1/(x)))^2", 1), 1);
+    boxes->clear();
+    const std::intptr_t result = run_math([](Window& w) {
+        w.set_text(lower_limit, "-0.072");
+        w.set_text(upper_limit, "1.595");
+        w.click(precisely);
+        w.click(calculate);
+    });
+    EXPECT_EQ(result, kMathIntegral);
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    const MessageBoxRequest& box = boxes->boxes().front();
+    char message[256];
+    format_precise_limit_message(message, sizeof message, g_math_dialog.integral_value);
+    EXPECT_EQ(box.text, message);
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.icon, BoxIcon::warning);
+    EXPECT_GT(g_math_dialog.integral_value, 0);
+    EXPECT_EQ(std::string(g_curves.integral_title).rfind("S(-0.072, 1.595) = ", 0), 0u) << g_curves.integral_title;
+    EXPECT_EQ(g_screen_view.integral_shown, 1);
 }
 
 // A precise stage far too long to wait for: Cancel stops its worker, and nothing of the

@@ -72,6 +72,8 @@ TEST_F(EntryDialogTest, RefusedEntriesSelectTheirBoxAndLoseNothing) {
         {"0", "2*", "x^2", "ERROR IN X_END EDIT BOX:\n" + number_box_message("2*"), x_end, 18},
         {"1", "1", "x^2", "X_BEG MUST BE LESS THAN X_END", x_begin, 18},
         {"3", "-3", "x^2", "X_BEG MUST BE LESS THAN X_END", x_begin, 18},
+        {"0", "171!", "x^2", "X_END IS NOT A FINITE NUMBER", x_end, 18},
+        {"171!-171!", "1", "x^2", "X_BEG IS NOT A FINITE NUMBER", x_begin, 18},
         {"0", "1", "sin(", "ERROR IN FORMULA EDIT BOX:\n" + formula_message("sin("), formula, 19},
         {"0", "1", "x+*2", "ERROR IN FORMULA EDIT BOX:\n" + formula_message("x+*2"), formula, 19},
     };
@@ -314,6 +316,36 @@ TEST_F(EntryDialogTest, TheSecondFunctionMustDifferAndIsThenAdded) {
     EXPECT_EQ(g_history.size(), 2);
 }
 
+// A new first function is a new graph: the second function of the old one goes, as
+// "Erase Another Function" would take it, and the view opens on the new curve.
+TEST_F(EntryDialogTest, ANewFirstFunctionTakesTheSecondFunctionAway) {
+    ASSERT_EQ(draw_function("-20", "20", "sin(x)/x*80"), 1);
+    drive({{101, [](Window& w) {
+                w.set_text(formula, "sin(x)*x+10");
+                w.click(kOk);
+            }}});
+    ASSERT_EQ(open_two_d_dialog(kSecondFunctionParameter), 1);
+    ASSERT_GT(g_curves.second_function_count, 0);
+
+    ASSERT_EQ(draw_function("0.1", "10", "ln(x)"), 1);
+    EXPECT_EQ(g_curves.second_function_count, 0);
+    EXPECT_TRUE(g_curves.second_function.empty());
+    EXPECT_EQ(std::strchr(g_screen_view.display_order, 'F'), nullptr);
+    Window& main = *g_main.window;
+    EXPECT_EQ(menu_caption(main, Command::add_function), "Add Another Function");
+    EXPECT_FALSE(menu_enabled(main, Command::switch_functions));
+    EXPECT_FALSE(toolbar_checked(main, Command::add_function));
+    // The y range is the new curve's alone (ln(x) lies in [-2.31, 2.31] there), and it is in view.
+    const GraphView& view = g_screen_view;
+    EXPECT_GE(view.y_min, -3);
+    EXPECT_LE(view.y_max, 3);
+    for (double x : {0.1, 1.0, 10.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_GE(view.to_pixel_y(std::log(x)), 0);
+        EXPECT_LE(view.to_pixel_y(std::log(x)), view.client_height);
+    }
+}
+
 TEST_F(EntryDialogTest, AStoppedSecondFunctionLeavesNone) {
     ASSERT_EQ(draw_function("0", "1000", "x", 40), 1);
     const int first_points = g_curves.function_count;
@@ -349,8 +381,11 @@ TEST_F(EntryDialogTest, UsePromptsCompletesNamesWhileTyping) {
         int caret;
     };
     const Prompt cases[] = {
-        {true, "s", "sin()", 4}, {true, "c", "cos()", 4},     {true, "x+t", "x+tan()", 6}, {true, "lo", "log()", 4},
-        {true, "ln", "ln()", 3}, {true, "x*S", "x*Sqr()", 6}, {false, "s", "s", 1},        {false, "x+lo", "x+lo", 4},
+        {true, "s", "sin()", 4},     {true, "c", "cos()", 4},
+        {true, "x+t", "x+tan()", 6}, {true, "lo", "log()", 4},
+        {true, "ln", "ln()", 3},     {true, "x*S", "x*Sqr()", 6},
+        {false, "s", "s", 1},        {false, "x+lo", "x+lo", 4},
+        {true, "ln(x)", "ln(x)", 5},  // a name typed in full stays as typed
     };
     for (const Prompt& c : cases) {
         SCOPED_TRACE(c.keys);
