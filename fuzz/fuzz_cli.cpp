@@ -29,20 +29,25 @@ namespace {
 
 constexpr const char* kSeedEntries = "-10 10 $ $ sin(x) -5 5 -5 5 x^2-y^2 &-3 3 -3 3 x^2+y^2-4 @ sin x^2 ";
 
-// The positional arguments of each counted verb, the largest --points value taken, and
-// the --points added when none is given.
+// The positional arguments of each counted verb, its options with the number of values
+// each takes, the largest --points value taken, and the --points added when none is given.
+struct Option {
+    const char* name;
+    std::size_t values;
+};
 struct CountedVerb {
     const char* name;
     std::size_t positional;
+    std::vector<Option> options;
     long most_points;
     std::vector<std::string> default_points;
 };
 
 const CountedVerb kCountedVerbs[] = {
-    {"sample", 3, 2000, {"--points", "500"}},
-    {"integral", 5, 2000, {"--points", "500"}},
-    {"solve", 5, 60, {"--points", "30", "30"}},
-    {"surface", 5, 60, {"--points", "20", "20"}},
+    {"sample", 3, {{"--points", 1}, {"--curve", 1}, {"--integral", 2}}, 2000, {"--points", "500"}},
+    {"integral", 5, {{"--points", 1}}, 2000, {"--points", "500"}},
+    {"solve", 5, {{"--points", 2}, {"--precision", 1}, {"--threads", 1}}, 60, {"--points", "30", "30"}},
+    {"surface", 5, {{"--points", 2}, {"--threads", 1}}, 60, {"--points", "20", "20"}},
 };
 
 bool parse_number(const std::string& text, long& value) {
@@ -51,25 +56,31 @@ bool parse_number(const std::string& text, long& value) {
     return error == std::errc() && rest == end;
 }
 
-// Keeps the run cheap; false when the arguments ask for more work than a fuzzing run affords.
+// Keeps the run cheap; false when the arguments ask for more work than a fuzzing run
+// affords. The options are walked as the verbs walk them, each taking its values, so that
+// a "--points" in the place of a text or a value is not taken for the option.
 bool bound_the_work(std::vector<std::string>& args) {
     for (const CountedVerb& verb : kCountedVerbs) {
         if (args[0] != verb.name) continue;
+        if (args.size() < verb.positional + 1) return true;  // a usage error
         bool has_points = false, has_threads = false;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            long value = 0;
-            if (args[i] == "--points") {
-                has_points = true;
-                for (std::size_t k = i + 1; k < args.size() && k <= i + 2; ++k) {
-                    if (parse_number(args[k], value) && value > verb.most_points) return false;
-                }
+        for (std::size_t i = verb.positional + 1; i < args.size();) {
+            const Option* option = nullptr;
+            for (const Option& candidate : verb.options) {
+                if (args[i] == candidate.name) option = &candidate;
             }
-            if (args[i] == "--threads") {
-                has_threads = true;
-                if (i + 1 < args.size() && parse_number(args[i + 1], value) && value > 2) return false;
+            if (option == nullptr || i + option->values >= args.size()) return true;  // a usage error
+            const std::string name = option->name;
+            for (std::size_t k = i + 1; k <= i + option->values; ++k) {
+                long value = 0;
+                if (!parse_number(args[k], value)) continue;
+                if ((name == "--points" && value > verb.most_points) || (name == "--threads" && value > 2))
+                    return false;
             }
+            has_points = has_points || name == "--points";
+            has_threads = has_threads || name == "--threads";
+            i += option->values + 1;
         }
-        if (args.size() < verb.positional + 1) return true;
         if (!has_points) args.insert(args.end(), verb.default_points.begin(), verb.default_points.end());
         if (!has_threads && (args[0] == "solve" || args[0] == "surface")) {
             args.push_back("--threads");
@@ -119,7 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t start = 0;
     while (start <= input.size()) {
         const std::size_t line_end = std::min(input.find('\n', start), input.size());
-        args.push_back(input.substr(start, line_end - start));
+        // A NUL ends an argument, as it does for exec.
+        std::string arg = input.substr(start, line_end - start);
+        args.push_back(arg.substr(0, arg.find('\0')));
         start = line_end + 1;
         if (args.size() == 1 && args[0] == "batch") {
             if (start < input.size()) standard_input = input.substr(start);
@@ -137,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char*> argv;
     std::string program = "quorvane-cli";
     argv.push_back(program.data());
-    for (std::string& arg : args) argv.push_back(arg.data());  // a NUL inside ends the argument, as in exec
+    for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     std::istringstream in(standard_input);

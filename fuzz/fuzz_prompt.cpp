@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* setting = std::getenv("QUORVANE_FUZZ_TYPED_TEXT");
         return setting == nullptr || std::strcmp(setting, "0") != 0;
     }();
-    if (check_typed_text && only_typing && !typed.empty()) {
+    // Keys typed over a completion leave the box as it was, so more may be typed than it holds.
+    if (check_typed_text && only_typing && !typed.empty() && typed.size() <= box_room) {
         char text[kMaxTypedLength + 1];
         std::memcpy(text, typed.c_str(), typed.size() + 1);
         remove_spaces(text);
