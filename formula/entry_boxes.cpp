@@ -1,7 +1,6 @@
 #include "formula/entry_boxes.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
@@ -12,7 +11,7 @@ bool take_box_text(FormulaStore& store, std::string_view typed, char* out) {
         out[0] = '\0';
         return false;
     }
-    std::memcpy(out, typed.data(), typed.size());
+    typed.copy(out, typed.size());  // also for an empty view without data, which memcpy may not take
     out[typed.size()] = '\0';
     remove_spaces(out);
     return true;

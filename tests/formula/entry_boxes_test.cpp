@@ -72,6 +72,7 @@ TEST(Region, ReadsTheFourBoxesBeforeEitherOrder) {
         {{"-2", "2", "1", "-1"}, 2, "Y BEG MUST BE LESS THAN Y END"},
         {{"2", "-2", "-1", "("}, 3, "ERROR IN Y END EDIT BOX:\nBRACKETS DO NOT MATCH"},
         {{"-2", "2", "x", "1"}, 2, "ERROR IN Y BEG EDIT BOX:\nNUMBER IS NOT A CONSTANT"},
+        {{"-2", "2", "-1", {}}, 3, "ERROR IN Y END EDIT BOX:\nBOX IS EMPTY"},  // a view without data
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message ? c.message : "accepted");

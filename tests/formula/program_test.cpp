@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formula/formula_store.h"
+#include "tests/support/same_outcome.h"
 
 namespace {
 
@@ -35,19 +36,6 @@ const char* const kEdgeFormulas[] = {
 // numbers and values beyond the factorial table.
 const double kEdgePoints[] = {
     0, -0.0, 1, -1, 2, -2, 3, 0.5, -0.5, 1e-300, -1e-300, 1e300, -1e300, 171, 170.5, 1e20, 3.141592653589793, -7.25};
-
-struct Outcome {
-    double value;
-    std::uint8_t indefinite;
-};
-
-// The same bits, but any two NaNs agree: the compiler keeps no NaN's sign through its
-// arithmetic (a sanitizer build turned one path's nan into -nan), and no caller reads it.
-bool same(const Outcome& a, const Outcome& b) {
-    bool same_value =
-        std::memcmp(&a.value, &b.value, sizeof a.value) == 0 || (std::isnan(a.value) && std::isnan(b.value));
-    return same_value && a.indefinite == b.indefinite;
-}
 
 // Evaluates a compiled slot both ways.
 struct BothPaths {
@@ -78,7 +66,7 @@ struct BothPaths {
     testing::AssertionResult agree(const std::string& typed, double x, double y, double log_factor) {
         Outcome p = program(x, y, log_factor);
         Outcome r = reducer(x, y, log_factor);
-        if (same(p, r)) return testing::AssertionSuccess();
+        if (same_outcome(p, r)) return testing::AssertionSuccess();
         char text[400];
         std::snprintf(text, sizeof text,
                       "%s at x=%.17g y=%.17g log factor %.17g: program %.17g (%d), reducer %.17g (%d)", typed.c_str(),
