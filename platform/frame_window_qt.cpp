@@ -41,17 +41,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        QImage& backing = host_->backing;
-        QSize wanted = size().expandedTo(QSize(1, 1));
-        if (backing.size() != wanted) {
-            QImage grown(wanted, QImage::Format_RGB32);
-            grown.fill(Qt::white);
-            if (!backing.isNull()) {
-                QPainter copy(&grown);
-                copy.drawImage(0, 0, backing);
-            }
-            backing = grown;
-        }
+        fit_backing();
         Event event;
         event.kind = EventKind::size;
         event.width = width();
@@ -61,6 +51,11 @@ protected:
 
     void paintEvent(QPaintEvent* paint_event) override {
         QRect area = paint_event->rect();
+        // Moved to a screen of another pixel ratio: the whole picture is drawn anew.
+        if (fit_backing()) {
+            host_->paint_requested += rect();
+            area = rect();
+        }
         QImage& backing = host_->backing;
         if (backing.isNull()) return;
         const QRegion region = paint_event->region();
@@ -69,7 +64,8 @@ protected:
         host_->drawn_now -= region;
         host_->paint_requested -= region;
         if (only_drawn_now) {
-            QPainter(this).drawImage(area, backing, area);
+            QPainter painter(this);
+            show_backing(painter, backing, area);
             return;
         }
         QRect erase = host_->erase_pending.intersected(area);
@@ -123,6 +119,25 @@ protected:
     }
 
 private:
+    // The backing store holds the client area in device pixels (the screen's pixel
+    // ratio); true when it had to be made anew at another ratio.
+    bool fit_backing() {
+        QImage& backing = host_->backing;
+        const qreal ratio = devicePixelRatioF();
+        const QSize wanted = (QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize();
+        const bool new_ratio = !backing.isNull() && backing.devicePixelRatio() != ratio;
+        if (backing.size() == wanted && !new_ratio) return false;
+        QImage grown(wanted, QImage::Format_RGB32);
+        grown.setDevicePixelRatio(ratio);
+        grown.fill(Qt::white);
+        if (!backing.isNull() && !new_ratio) {
+            QPainter copy(&grown);
+            copy.drawImage(0, 0, backing);
+        }
+        backing = grown;
+        return new_ratio;
+    }
+
     void mouse(QMouseEvent* event, EventKind kind) {
         Event e;
         e.kind = kind;

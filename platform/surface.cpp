@@ -92,6 +92,15 @@ SurfaceFont SurfaceFont::system_fixed() {
     return result;
 }
 
+SurfaceFont SurfaceFont::scaled(double factor) const {
+    SurfaceFont result = *this;
+    if (!valid_) return result;
+    const int size = font_.pixelSize() > 0 ? font_.pixelSize() : QFontInfo(font_).pixelSize();
+    result.font_.setPixelSize(std::max(1, static_cast<int>(std::lround(size * factor))));
+    result.measure();
+    return result;
+}
+
 int SurfaceFont::text_width(const char* text, int length) const {
     return QFontMetrics(valid_ ? font_ : default_font()).horizontalAdvance(latin1(text, length));
 }
@@ -102,12 +111,15 @@ Surface::Surface() = default;
 
 Surface::~Surface() { release(); }
 
-bool Surface::create_bitmap(int width, int height) {
+bool Surface::create_bitmap(int width, int height, double ratio) {
     release();
-    if (width < 1 || height < 1) return false;
-    image_ = QImage(width, height, QImage::Format_RGB32);
+    if (width < 1 || height < 1 || !(ratio >= 1)) return false;
+    image_ = QImage(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+                    QImage::Format_RGB32);
     if (image_.isNull()) return false;
+    image_.setDevicePixelRatio(ratio);
     image_.fill(0xFFFFFFFFu);
+    ratio_ = display_ratio_ = ratio;
     if (!painter_.begin(&image_)) {
         image_ = QImage();
         return false;
@@ -133,8 +145,11 @@ bool Surface::begin_device(QPaintDevice* device) {
             format == QImage::Format_ARGB32_Premultiplied)
             pixels_ = image;
     }
-    pixel_width_ = pixels_ != nullptr ? pixels_->width() : 0;
-    pixel_height_ = pixels_ != nullptr ? pixels_->height() : 0;
+    // A window's backing store on a HiDPI screen has more pixels than drawing units: the
+    // painter scales every call, and reads look up the device pixel under the point.
+    ratio_ = display_ratio_ = std::max(device->devicePixelRatioF(), 1.0);
+    pixel_width_ = pixels_ != nullptr ? static_cast<int>(pixels_->width() / ratio_) : 0;
+    pixel_height_ = pixels_ != nullptr ? static_cast<int>(pixels_->height() / ratio_) : 0;
     drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -152,6 +167,7 @@ void Surface::release() {
     if (painter_.isActive()) painter_.end();
     pixels_ = nullptr;
     image_ = QImage();
+    ratio_ = 1;
 }
 
 int Surface::width() const {
@@ -187,8 +203,9 @@ void Surface::apply_pen() {
         painter_.setPen(Qt::NoPen);
     } else {
         QPen pen(to_qcolor(pen_.colour));
-        pen.setWidth(std::max(pen_.width, 1));
-        pen.setCosmetic(pen_.width <= 1);
+        // On a scaled painter a pen of one unit is as wide as one unit, not one pixel.
+        pen.setWidth(pen_pixels());
+        pen.setCosmetic(pen_pixels() <= 1 && ratio_ == 1);
         // Flat caps leave out the end pixel of every line.
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
@@ -254,7 +271,19 @@ void Surface::line_to(int x, int y) {
     current_y_ = y;
 }
 
-bool Surface::rasters_lines() const { return pixels_ != nullptr && pen_.width <= 1 && pen_.style != PenStyle::none; }
+bool Surface::on_pixels() const { return pixels_ != nullptr && ratio_ == 1; }
+
+bool Surface::rasters_lines() const { return on_pixels() && pen_pixels() <= 1 && pen_.style != PenStyle::none; }
+
+int Surface::pen_pixels() const {
+    return std::max(1, static_cast<int>(std::lround(std::max(pen_.width, 1) * pen_scale_)));
+}
+
+void Surface::set_pen_scale(double scale) {
+    if (!(scale > 0) || scale == pen_scale_) return;
+    pen_scale_ = scale;
+    pen_applied_ = false;
+}
 
 Surface::PixelTarget Surface::pixel_target() {
     PixelTarget t{reinterpret_cast<QRgb*>(pixels_->bits()),
@@ -363,7 +392,7 @@ void Surface::line(int x1, int y1, int x2, int y2) {
         raster_line(pixel_target(), x1, y1, x2, y2, phase);
         return;
     }
-    note_drawn_points(ends, 2, pen_.width);
+    note_drawn_points(ends, 2, pen_pixels());
     apply_pen();
     painter_.drawLine(x1, y1, x2, y2);
 }
@@ -378,7 +407,7 @@ void Surface::polyline(const SurfacePoint* points, int count) {
             raster_line(target, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
         return;
     }
-    note_drawn_points(points, count, pen_.width);
+    note_drawn_points(points, count, pen_pixels());
     apply_pen();
     points_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) points_[i] = QPoint(points[i].x, points[i].y);
@@ -499,12 +528,12 @@ void Surface::raster_fill(int left, int top, int right, int bottom, Colour colou
 
 void Surface::polygon(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || points == nullptr || count < 2) return;
-    if (pixels_ != nullptr && pen_.width <= 1) {
+    if (on_pixels() && pen_pixels() <= 1) {
         note_drawn_points(points, count, 0);
         raster_polygon(points, count);
         return;
     }
-    note_drawn_points(points, count, pen_.width);
+    note_drawn_points(points, count, pen_pixels());
     apply_pen();
     apply_brush();
     points_.resize(static_cast<std::size_t>(count));
@@ -516,7 +545,7 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
     note_drawn(left, top, right, bottom);
     if (!brush_.hollow) {
-        if (pixels_ != nullptr) raster_fill(left, top, right, bottom, brush_.colour);
+        if (on_pixels()) raster_fill(left, top, right, bottom, brush_.colour);
         else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(brush_.colour));
     }
     if (pen_.style != PenStyle::none) {
@@ -524,7 +553,7 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
             {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
         if (right - left == 1 || bottom - top == 1) {
             // A one-pixel-wide outline is its own fill.
-            if (pixels_ != nullptr) raster_fill(left, top, right, bottom, pen_.colour);
+            if (on_pixels()) raster_fill(left, top, right, bottom, pen_.colour);
             else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(pen_.colour));
         } else {
             polyline(outline, 5);
@@ -534,7 +563,7 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
 
 void Surface::ellipse(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
-    const int reach = pen_.style == PenStyle::none ? 0 : pen_.width;
+    const int reach = pen_.style == PenStyle::none ? 0 : pen_pixels();
     note_drawn(left - reach, top - reach, right + reach, bottom + reach);
     apply_pen();
     apply_brush();
@@ -573,7 +602,7 @@ void Surface::set_pixel(int x, int y, Colour colour) {
     note_drawn(x, y, x + 1, y + 1);
     x -= origin_x_;
     y -= origin_y_;
-    if (pixels_ != nullptr) {
+    if (on_pixels()) {
         if (x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
     } else if (painter_.isActive()) {
@@ -583,6 +612,11 @@ void Surface::set_pixel(int x, int y, Colour colour) {
 
 Colour Surface::pixel(int x, int y) const {
     if (pixels_ == nullptr || x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return kNoPixel;
+    if (ratio_ != 1) {
+        // The device pixel that holds the unit's top-left corner.
+        x = std::min(static_cast<int>(x * ratio_), pixels_->width() - 1);
+        y = std::min(static_cast<int>(y * ratio_), pixels_->height() - 1);
+    }
     return reinterpret_cast<const QRgb*>(pixels_->constScanLine(y))[x] & 0xFFFFFFu;
 }
 
@@ -591,6 +625,10 @@ void Surface::text(int x, int y, const char* text, int length) {
     QString string = latin1(text, length);
     if (string.isEmpty()) return;
     apply_font();
+    if (ratio_ != 1) {
+        device_text(x, y, string);
+        return;
+    }
     const QFontMetrics metrics(painter_.font(), painter_.device());
     const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
     // The glyphs may reach a little beyond their cell (a slanted or overhanging letter).
@@ -603,6 +641,35 @@ void Surface::text(int x, int y, const char* text, int length) {
     painter_.drawText(QPoint(x, y + metrics.ascent()), string);
 }
 
+// Text on a scaled painter: the toolkit would draw the glyphs as scaled outlines, smoothed
+// whatever the font asks for. They are drawn instead in device pixels with the font at the
+// device's size, so they stay aliased in the text colour.
+void Surface::device_text(int x, int y, const QString& string) {
+    QFont font = painter_.font();
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * ratio_))));
+    const QFontMetrics metrics(font);
+    const int dx = static_cast<int>(std::lround(x * ratio_)), dy = static_cast<int>(std::lround(y * ratio_));
+    const QRect cell(dx, dy, metrics.horizontalAdvance(string), metrics.height());
+    const int slack = 2 + metrics.height() / 4;
+    const QRect ink = metrics.boundingRect(string).translated(dx, dy + metrics.ascent()).united(cell);
+    note_drawn(static_cast<int>((ink.left() - slack) / ratio_), static_cast<int>((ink.top() - slack) / ratio_),
+               static_cast<int>(std::ceil((ink.right() + 1 + slack) / ratio_)),
+               static_cast<int>(std::ceil((ink.bottom() + 1 + slack) / ratio_)));
+    painter_.save();
+    // Device pixels: the painter's own scaling by the ratio undone, the origin kept.
+    painter_.setWorldTransform(QTransform().translate(-origin_x_, -origin_y_).scale(1 / ratio_, 1 / ratio_));
+    if (clip_on_)
+        painter_.setClipRect(QRectF(clip_left_ * ratio_, clip_top_ * ratio_, (clip_right_ - clip_left_) * ratio_,
+                                    (clip_bottom_ - clip_top_) * ratio_));
+    if (background_mode_ == TextBackground::opaque) painter_.fillRect(cell, to_qcolor(text_background_));
+    painter_.setFont(font);
+    painter_.setPen(to_qcolor(text_colour_));
+    painter_.drawText(QPoint(dx, dy + metrics.ascent()), string);
+    painter_.restore();
+    pen_applied_ = false;
+}
+
 int Surface::text_width(const char* text, int length) const { return font_.text_width(text, length); }
 
 void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
@@ -611,8 +678,16 @@ void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int
     QRect area(sx, sy, w, h);
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    if (source.pixels_ == pixels_) painter_.drawImage(QPoint(dx, dy), pixels_->copy(area));
-    else painter_.drawImage(QPoint(dx, dy), *source.pixels_, area);
+    // The source rectangle in the source's pixels, and its size in this surface's units.
+    const double units = source.ratio_, shown = source.display_ratio_;
+    if (source.pixels_ == pixels_) {
+        painter_.drawImage(QPoint(dx, dy), pixels_->copy(area));
+    } else if (units == 1 && shown == 1) {
+        painter_.drawImage(QPoint(dx, dy), *source.pixels_, area);
+    } else {
+        const QRectF pixels(sx * units, sy * units, w * units, h * units);
+        painter_.drawImage(QRectF(dx, dy, pixels.width() / shown, pixels.height() / shown), *source.pixels_, pixels);
+    }
     painter_.restore();
 }
 

@@ -123,7 +123,17 @@ void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing,
         }
     }
     QPainter painter(target);
-    painter.drawImage(area, backing, area);
+    show_backing(painter, backing, area);
+}
+
+void show_backing(QPainter& painter, const QImage& backing, const QRect& area) {
+    const qreal ratio = backing.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawImage(area, backing, area);
+        return;
+    }
+    const QRectF pixels(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+    painter.drawImage(QRectF(area), backing, pixels);
 }
 
 Window* find_window(WindowHandle handle) {
@@ -412,8 +422,11 @@ void Window::repaint_now(const Rect& area) {
 
 std::int64_t Window::pixel(int x, int y) const {
     const QImage& image = host_->backing;
-    if (image.isNull() || x < 0 || y < 0 || x >= image.width() || y >= image.height()) return -1;
-    return static_cast<std::int64_t>(image.pixel(x, y) & 0xFFFFFFu);
+    // A point of the client area, read from the device pixel at its top-left corner.
+    const qreal ratio = image.isNull() ? 1 : image.devicePixelRatio();
+    const int px = static_cast<int>(x * ratio), py = static_cast<int>(y * ratio);
+    if (image.isNull() || x < 0 || y < 0 || px >= image.width() || py >= image.height()) return -1;
+    return static_cast<std::int64_t>(image.pixel(px, py) & 0xFFFFFFu);
 }
 
 void Window::draw_now(const std::function<void(Surface&)>& draw) {

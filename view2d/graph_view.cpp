@@ -267,13 +267,21 @@ void GraphView::destroy_surface() {
     surface.select_font(SurfaceFont());
 }
 
-void GraphView::present(Surface& target) {
+void GraphView::present(Surface& target, const Surface* picture) {
     const int t = scroll_bar_thickness;
     const int width = pixel_int(client_width);
     const int height = pixel_int(client_height);
-    if (graph_shown) {
+    shown_picture = graph_shown ? picture : nullptr;
+    if (graph_shown && picture != nullptr) {
+        const double ratio = picture->display_ratio();
+        target.copy_from(*picture, 0, 0, pixel_int(std::ceil(width * ratio)), pixel_int(std::ceil(height * ratio)), 0,
+                         toolbar_height);
+    } else if (graph_shown) {
         target.copy_from(surface, 0, 0, width, height, 0, toolbar_height);
     } else if (title_picture != nullptr) {
+        // Drawn at the window's own resolution.
+        if (title_picture->display_ratio() != target.ratio() && host.draw_title_picture)
+            host.draw_title_picture(target.ratio());
         // Centred in the part of the client area below the toolbar and left of and above
         // the scroll bars.
         const int x = (width - title_picture->width()) / 2;
@@ -282,7 +290,10 @@ void GraphView::present(Surface& target) {
     }
     target.fill_rect(width, height + toolbar_height, width + t, height + toolbar_height + t, kMarginColour);
     if (equation_shown() && tooltips_on && equation_reference_set) {
-        const Colour colour = target.pixel(equation_reference_x, equation_reference_y + toolbar_height);
+        // A picture in device pixels has its points elsewhere: the surface's is the one.
+        const Colour colour = shown_picture != nullptr
+                                  ? surface.pixel(equation_reference_x, equation_reference_y)
+                                  : target.pixel(equation_reference_x, equation_reference_y + toolbar_height);
         if (colour != kNoPixel) equation_colour = colour;
     }
 }

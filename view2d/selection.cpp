@@ -5,6 +5,7 @@
 #include "view2d/selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "analysis/curve_data.h"
@@ -60,9 +61,15 @@ void GraphView::draw_rubber_band() {
         const int clip_top = pixel_int(margin_y) + top;
         const int clip_bottom = pixel_int(margin_y + client_height);
         window.set_clip_rect(0, clip_top, width, clip_bottom);
-        // Only the rows inside the clip are copied back from the surface.
+        // Only the rows inside the clip are copied back from the picture shown.
         const int rows = std::min(clip_bottom, pixel_int(client_height) + top) - clip_top;
-        window.copy_from(surface, 0, clip_top - top, width, rows, 0, clip_top);
+        if (shown_picture != nullptr && shown_picture->display_ratio() == window.ratio()) {
+            const double r = window.ratio();
+            window.copy_from(*shown_picture, 0, pixel_int((clip_top - top) * r), pixel_int(std::ceil(width * r)),
+                             pixel_int(std::ceil(rows * r)), 0, clip_top);
+        } else {
+            window.copy_from(surface, 0, clip_top - top, width, rows, 0, clip_top);
+        }
         window.select_pen(kMarkerPen);
         const int sx = pixel_int(scroll_x), sy = pixel_int(scroll_y) - top;
         const SelectionRect& r = selection;
