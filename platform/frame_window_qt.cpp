@@ -151,6 +151,28 @@ private:
     HostRef host_;
 };
 
+// A push button showing a picture. The style's focus rectangle is a faint dotted or
+// one-pixel line, lost against a picture: the focused button gets a frame three pixels wide
+// in the palette's highlight colour inside its edge.
+class PictureButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        constexpr int kWidth = 3;
+        QPen pen(palette().color(QPalette::Highlight), kWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = 2 + kWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+};
+
 class FrameWidget : public QMainWindow {
 public:
     explicit FrameWidget(Window::Host* host) : host_(host) {}
@@ -216,6 +238,9 @@ Window* create_frame_window(const FrameWindowSpec& spec) {
         frame->setParent(parent, Qt::Window);
     }
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A minimum size of its own: the layout would otherwise change it as the toolbar comes
+    // and goes, which tells the window system each time (and warns where it cannot).
+    frame->setMinimumSize(160, 120);
     frame->setWindowTitle(to_qt(spec.title));
     if (spec.icon != 0) {
         QIcon icon = load_icon_resource(spec.icon);
@@ -264,7 +289,8 @@ bool Window::create_control(ControlKind control_kind, int id, std::string_view t
     switch (control_kind) {
         case ControlKind::button:
         case ControlKind::picture_button: {
-            auto* button = new QPushButton(to_qt(text), parent);
+            auto* button = control_kind == ControlKind::picture_button ? new PictureButton(to_qt(text), parent)
+                                                                       : new QPushButton(to_qt(text), parent);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setAutoDefault(false);
             widget = button;
