@@ -92,6 +92,32 @@ SurfaceFont SurfaceFont::system_fixed() {
     return result;
 }
 
+namespace {
+
+int digit_ink_height(const QFont& font) {
+    return QFontMetrics(font).tightBoundingRect(QStringLiteral("0123456789")).height();
+}
+
+}  // namespace
+
+int SurfaceFont::digit_height() const { return digit_ink_height(valid_ ? font_ : default_font()); }
+
+SurfaceFont SurfaceFont::courier_new_with_digits(int digit_height, int weight) {
+    digit_height = std::clamp(digit_height, 1, 1000);
+    // Digits are about two thirds of a cell: start below and step up to the first that fits.
+    int cell = std::max(1, digit_height * 4 / 3);
+    SurfaceFont font = courier_new(cell, 0, weight);
+    while (font.digit_height() < digit_height && cell < 4 * digit_height + 4) font = courier_new(++cell, 0, weight);
+    return font;
+}
+
+int SurfaceFont::small_font_digit_height() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    font.setPixelSize(std::max(QFontInfo(font).pixelSize(), 1));
+    make_aliased(font);
+    return std::max(digit_ink_height(font), 1);
+}
+
 SurfaceFont SurfaceFont::scaled(double factor) const {
     SurfaceFont result = *this;
     if (!valid_) return result;

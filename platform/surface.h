@@ -110,6 +110,11 @@ public:
     // character width in pixels, 0 for the font's own proportions; weight 100 to 900.
     static SurfaceFont courier_new(int height, int width, int weight = 500);
     static SurfaceFont system_fixed();
+    // The smallest "Courier New" at its own width whose digits are at least `digit_height`
+    // pixels tall.
+    static SurfaceFont courier_new_with_digits(int digit_height, int weight = 500);
+    // How tall a digit of the desktop's small font is, in pixels.
+    static int small_font_digit_height();
     // The same font, `factor` times as large (a picture drawn in device pixels).
     SurfaceFont scaled(double factor) const;
 
@@ -117,6 +122,7 @@ public:
     int char_width() const { return char_width_; }    // widest printable ASCII character
     int char_height() const { return char_height_; }  // cell height
     int ascent() const { return ascent_; }
+    int digit_height() const;  // the ink of the digits, top to bottom
     int text_width(const char* text, int length = -1) const;
 
 private:
