@@ -97,6 +97,7 @@ protected:
         e.x = at.x();
         e.y = at.y();
         e.wheel_delta = event->angleDelta().y();
+        e.wheel_delta_x = event->angleDelta().x();
         e.buttons = buttons_held(event->buttons(), event->modifiers());
         host_->deliver(e);
     }

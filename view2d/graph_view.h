@@ -273,7 +273,8 @@ public:
     void on_mouse_move(int x, int y);
     void on_left_up();
     void on_right_up(int x, int y);
-    void on_wheel(int delta);
+    // delta and delta_x: the wheel's steps, 120 a notch (Event::wheel_delta and _x).
+    void on_wheel(int delta, int delta_x = 0);
 
     // ---- curve and grid tooltips (hit_test.cpp) ----
     // True with the tooltip text when a curve of the 2D graph or a grid line lies under
@@ -348,6 +349,9 @@ public:
     // Plot-window pixels of the mouse, for dragging and the wheel.
     double mouse_x = 0, mouse_y = 0;
     double previous_mouse_x = 0, previous_mouse_y = 0;
+    // What the wheel's steps have not moved the view yet: five times their delta, 120 of
+    // which make a pixel.
+    long long wheel_rest_x = 0, wheel_rest_y = 0;
     // 0 while a 3D picture is drawn (whatever thread draws it): scrolling, dragging and
     // the wheel wait for it.
     AtomicFlag interaction_enabled = 1;
