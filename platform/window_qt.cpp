@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -309,15 +310,17 @@ void Window::show_maximized() {
     if (!host_->top) return;
     Quiet quiet(host_);
     // Without a window manager (a bare X server) maximizing does nothing; the geometry of
-    // the screen's free area gives the same size there. A window that is maximized already
-    // keeps its geometry: the free area is the size of its frame, not of its client area,
-    // and with a window manager the client would grow by the frame's caption beyond the
-    // screen's bottom edge.
+    // the screen's free area gives the same size there, set before the window is first
+    // shown. A window on the screen never gets it: the free area is the size of its frame,
+    // not of its client area, and with a window manager the client would lie with its
+    // caption above the screen's top edge, and no longer maximized once the manager takes
+    // the new size for the window's own.
     if (host_->top->isMaximized()) {
         host_->top->show();
         return;
     }
-    if (QScreen* screen = host_->top->screen()) host_->top->setGeometry(screen->availableGeometry());
+    if (!host_->top->isVisible())
+        if (QScreen* screen = host_->top->screen()) host_->top->setGeometry(screen->availableGeometry());
     host_->top->showMaximized();
 }
 
@@ -382,14 +385,17 @@ void Window::set_frame_buttons(bool minimize, bool maximize, bool close) {
     flags.setFlag(Qt::WindowMinimizeButtonHint, minimize);
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximize);
     flags.setFlag(Qt::WindowCloseButtonHint, close);
-    bool shown = top->isVisible();
-    Qt::WindowStates states = top->windowState();
+    if (flags == top->windowFlags()) return;
     Quiet quiet(host_);
-    top->setWindowFlags(flags);
-    if (shown) {
-        top->setWindowState(states);
-        top->show();
+    // A window on the screen keeps its native window: the new hints go to the window
+    // system as they are. setWindowFlags would hide the window and make it anew, and the
+    // window manager may place the new one elsewhere and forget that it was maximized.
+    if (QWindow* native = top->windowHandle(); native && top->isVisible()) {
+        top->overrideWindowFlags(flags);
+        native->setFlags(flags);
+        return;
     }
+    top->setWindowFlags(flags);
 }
 
 void Window::invalidate(bool erase) {
