@@ -299,7 +299,9 @@ void Surface::line_to(int x, int y) {
 
 bool Surface::on_pixels() const { return pixels_ != nullptr && ratio_ == 1; }
 
-bool Surface::rasters_lines() const { return on_pixels() && pen_pixels() <= 1 && pen_.style != PenStyle::none; }
+bool Surface::raster_pen() const { return pen_pixels() <= 1 || (pen_scale_ != 1 && pen_.width <= 1); }
+
+bool Surface::rasters_lines() const { return on_pixels() && raster_pen() && pen_.style != PenStyle::none; }
 
 int Surface::pen_pixels() const {
     return std::max(1, static_cast<int>(std::lround(std::max(pen_.width, 1) * pen_scale_)));
@@ -369,6 +371,11 @@ void Surface::note_drawn_points(const SurfacePoint* points, int count, int reach
 // the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
 // pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
 void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase) {
+    const int wide = pen_pixels();
+    if (wide > 1) {
+        raster_wide_line(t, x1, y1, x2, y2, phase, wide);
+        return;
+    }
     const QRgb colour = 0xFF000000u | pen_.colour;
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -409,11 +416,41 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
     }
 }
 
+// A line of a scaled pen, `wide` pixels across: the thin line's pixels, each widened across
+// the line's shorter axis and centred on it; a dotted pen's runs are `wide` pixels long.
+void Surface::raster_wide_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase, int wide) {
+    const QRgb colour = 0xFF000000u | pen_.colour;
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const bool across_y = dx >= dy;
+    const bool dotted = pen_.style == PenStyle::dotted;
+    int error = dx - dy;
+    int x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        if (!dotted || (phase / wide) % 2 == 0) {
+            for (int o = -wide / 2; o < wide - wide / 2; ++o) {
+                const int px = across_y ? x : x + o, py = across_y ? y + o : y;
+                if (px >= t.left && px < t.right && py >= t.top && py < t.bottom) *t.at(px, py) = colour;
+            }
+        }
+        ++phase;
+        const int twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            x += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
 void Surface::line(int x1, int y1, int x2, int y2) {
     if (!painter_.isActive() || pen_.style == PenStyle::none) return;
     const SurfacePoint ends[2] = {{x1, y1}, {x2, y2}};
     if (rasters_lines()) {
-        note_drawn_points(ends, 2, 0);
+        note_drawn_points(ends, 2, pen_pixels() - 1);
         int phase = 0;
         raster_line(pixel_target(), x1, y1, x2, y2, phase);
         return;
@@ -426,7 +463,7 @@ void Surface::line(int x1, int y1, int x2, int y2) {
 void Surface::polyline(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || pen_.style == PenStyle::none || points == nullptr || count < 2) return;
     if (rasters_lines()) {
-        note_drawn_points(points, count, 0);
+        note_drawn_points(points, count, pen_pixels() - 1);
         const PixelTarget target = pixel_target();
         int phase = 0;
         for (int i = 1; i < count; ++i)
@@ -554,8 +591,8 @@ void Surface::raster_fill(int left, int top, int right, int bottom, Colour colou
 
 void Surface::polygon(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || points == nullptr || count < 2) return;
-    if (on_pixels() && pen_pixels() <= 1) {
-        note_drawn_points(points, count, 0);
+    if (on_pixels() && raster_pen()) {
+        note_drawn_points(points, count, pen_pixels() - 1);
         raster_polygon(points, count);
         return;
     }
@@ -701,6 +738,7 @@ int Surface::text_width(const char* text, int length) const { return font_.text_
 void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
     if (!painter_.isActive() || source.pixels_ == nullptr || w <= 0 || h <= 0) return;
     note_drawn(dx, dy, dx + w, dy + h);
+    if (copy_device_pixels(source, sx, sy, w, h, dx, dy)) return;
     QRect area(sx, sy, w, h);
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
@@ -715,6 +753,37 @@ void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int
         painter_.drawImage(QRectF(dx, dy, pixels.width() / shown, pixels.height() / shown), *source.pixels_, pixels);
     }
     painter_.restore();
+}
+
+// A picture in device pixels onto a backing store of the same ratio lands pixel for
+// pixel: its rows are copied as they are, without the toolkit's scaling.
+bool Surface::copy_device_pixels(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
+    if (pixels_ == nullptr || ratio_ == 1 || source.ratio_ != 1 || source.display_ratio_ != ratio_ || origin_x_ != 0 ||
+        origin_y_ != 0 || source.pixels_->format() != pixels_->format())
+        return false;
+    const double to_x = dx * ratio_, to_y = dy * ratio_;
+    if (to_x != std::floor(to_x) || to_y != std::floor(to_y)) return false;
+    int left = static_cast<int>(to_x), top = static_cast<int>(to_y);
+    int right = left + w, bottom = top + h;
+    int clip_l = 0, clip_t = 0, clip_r = pixels_->width(), clip_b = pixels_->height();
+    if (clip_on_) {
+        clip_l = std::max(clip_l, static_cast<int>(std::ceil(clip_left_ * ratio_)));
+        clip_t = std::max(clip_t, static_cast<int>(std::ceil(clip_top_ * ratio_)));
+        clip_r = std::min(clip_r, static_cast<int>(std::ceil(clip_right_ * ratio_)));
+        clip_b = std::min(clip_b, static_cast<int>(std::ceil(clip_bottom_ * ratio_)));
+    }
+    // Held to the source as well as to the target and the clip.
+    const int from_l = std::max({left, clip_l, left - sx}), from_t = std::max({top, clip_t, top - sy});
+    right = std::min({right, clip_r, left - sx + source.pixels_->width()});
+    bottom = std::min({bottom, clip_b, top - sy + source.pixels_->height()});
+    for (int y = from_t; y < bottom; ++y) {
+        if (from_l >= right) break;
+        const QRgb* from =
+            reinterpret_cast<const QRgb*>(source.pixels_->constScanLine(sy + y - top)) + sx + from_l - left;
+        QRgb* to = reinterpret_cast<QRgb*>(pixels_->scanLine(y)) + from_l;
+        std::memcpy(to, from, static_cast<std::size_t>(right - from_l) * sizeof(QRgb));
+    }
+    return true;
 }
 
 // ---- device-independent rows ----

@@ -244,9 +244,13 @@ private:
     void apply_font();
     void apply_origin();
     void device_text(int x, int y, const QString& string);
+    bool copy_device_pixels(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
     bool clipped_out(int x, int y) const;
     // Drawing writes the pixels itself (a bitmap or an unscaled image device).
     bool on_pixels() const;
+    // The pen is drawn by the raster routines: one pixel wide, or a pen of one unit that
+    // the pen scale widens.
+    bool raster_pen() const;
     bool rasters_lines() const;
     int pen_pixels() const;  // the selected pen's width after the pen scale
     // The pixels drawn into by the raster routines, and the part of them within the clip.
@@ -260,6 +264,7 @@ private:
     };
     PixelTarget pixel_target();
     void raster_line(const PixelTarget& target, int x1, int y1, int x2, int y2, int& phase);
+    void raster_wide_line(const PixelTarget& target, int x1, int y1, int x2, int y2, int& phase, int wide);
     void raster_polygon(const SurfacePoint* points, int count);
     // Widens the drawn area by [left, right) x [top, bottom), held to the bitmap and the clip.
     void note_drawn(int left, int top, int right, int bottom);
