@@ -371,19 +371,18 @@ void Surface::note_drawn_points(const SurfacePoint* points, int count, int reach
 // the end pixel of a line drawn upward or leftward: the start pixel is drawn and the end
 // pixel is not, in every direction. `phase` counts the pixels of a dotted pattern.
 void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase) {
-    const int wide = pen_pixels();
-    if (wide > 1) {
-        raster_wide_line(t, x1, y1, x2, y2, phase, wide);
-        return;
-    }
     const QRgb colour = 0xFF000000u | pen_.colour;
+    // A pen the pen scale widens is `wide` pixels across: each pixel of the thin line is
+    // widened across the line's shorter axis, centred on it, and a dotted pen's runs are
+    // `wide` pixels long.
+    const int wide = pen_pixels();
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx - dy;
     int x = x1, y = y1;
     const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top && y1 < t.bottom &&
                         y2 >= t.top && y2 < t.bottom;
-    if (inside && pen_.style == PenStyle::solid) {
+    if (inside && pen_.style == PenStyle::solid && wide == 1) {
         // Every pixel lies within the ends' box: no test per pixel, and the steps chosen
         // without branches (the line takes one step along its longer axis per pixel).
         QRgb* pixel = t.at(x, y);
@@ -400,32 +399,7 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
         return;
     }
     const bool dotted = pen_.style == PenStyle::dotted;
-    while (x != x2 || y != y2) {
-        if ((!dotted || (phase & 1) == 0) && x >= t.left && x < t.right && y >= t.top && y < t.bottom)
-            *t.at(x, y) = colour;
-        ++phase;
-        const int twice = 2 * error;
-        if (twice > -dy) {
-            error -= dy;
-            x += sx;
-        }
-        if (twice < dx) {
-            error += dx;
-            y += sy;
-        }
-    }
-}
-
-// A line of a scaled pen, `wide` pixels across: the thin line's pixels, each widened across
-// the line's shorter axis and centred on it; a dotted pen's runs are `wide` pixels long.
-void Surface::raster_wide_line(const PixelTarget& t, int x1, int y1, int x2, int y2, int& phase, int wide) {
-    const QRgb colour = 0xFF000000u | pen_.colour;
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     const bool across_y = dx >= dy;
-    const bool dotted = pen_.style == PenStyle::dotted;
-    int error = dx - dy;
-    int x = x1, y = y1;
     while (x != x2 || y != y2) {
         if (!dotted || (phase / wide) % 2 == 0) {
             for (int o = -wide / 2; o < wide - wide / 2; ++o) {

@@ -264,7 +264,6 @@ private:
     };
     PixelTarget pixel_target();
     void raster_line(const PixelTarget& target, int x1, int y1, int x2, int y2, int& phase);
-    void raster_wide_line(const PixelTarget& target, int x1, int y1, int x2, int y2, int& phase, int wide);
     void raster_polygon(const SurfacePoint* points, int count);
     // Widens the drawn area by [left, right) x [top, bottom), held to the bitmap and the clip.
     void note_drawn(int left, int top, int right, int bottom);
