@@ -613,7 +613,7 @@ void show_picture(QWidget* widget, const QImage& image) {
         label->setPixmap(QPixmap::fromImage(image));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setIcon(QIcon(QPixmap::fromImage(image)));
-        button->setIconSize(image.size());
+        button->setIconSize(image.deviceIndependentSize().toSize());
         button->setText(QString());
     }
 }
@@ -625,6 +625,15 @@ void Window::set_picture(int id, int resource) {
     if (!widget) return;
     QImage image = load_bitmap_resource(resource);
     if (image.isNull()) return;
+    // On a HiDPI screen the picture is drawn at the device's resolution, at the same size.
+    const qreal ratio = widget->devicePixelRatioF();
+    if (ratio != 1) {
+        QImage sharp = load_bitmap_resource(resource, (QSizeF(image.size()) * ratio).toSize());
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(ratio);
+            image = sharp;
+        }
+    }
     // A picture button keeps its caption as its name; the picture replaces it on screen.
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (!button->text().isEmpty()) button->setAccessibleName(button->text());

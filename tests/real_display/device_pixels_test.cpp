@@ -2,6 +2,7 @@
 // ratio 1): the graph reaches the screen in device pixels, while tooltips and the rubber
 // band follow the pointer in logical pixels, and Qt has nothing to warn about.
 
+#include <QAbstractButton>
 #include <QCursor>
 #include <QTest>
 
@@ -115,6 +116,20 @@ TEST_F(DevicePixelsOnScreen, TheGraphReachesTheScreenInDevicePixels) {
     EXPECT_GT(cells_with_detail(screen, left, plot_top, right, plot_bottom), 300);
     EXPECT_GT(cells_with_detail(screen, left, top, right, plot_top), 10);
     EXPECT_GT(cells_with_detail(screen, 0, plot_top, left, plot_bottom), 30);
+}
+
+TEST_F(DevicePixelsOnScreen, TheTitlePageButtonsShowTheirPicturesInDevicePixels) {
+    start_shown();
+    for (int command : {Command::two_d_button, Command::web_page_button}) {
+        SCOPED_TRACE(command);
+        const Rect r = g_main.window->control_rect(command);
+        auto* button = qobject_cast<QAbstractButton*>(main_client()->childAt(r.x + r.width / 2, r.y + r.height / 2));
+        ASSERT_NE(button, nullptr);
+        const QList<QSize> sizes = button->icon().availableSizes();
+        ASSERT_FALSE(sizes.isEmpty());
+        // The picture's own pixels: the device's, for the button's logical size.
+        EXPECT_EQ(sizes.first(), (QSizeF(button->iconSize()) * ratio).toSize());
+    }
 }
 
 TEST_F(DevicePixelsOnScreen, TheTooltipAndTheRubberBandAreWhereThePointerIs) {
