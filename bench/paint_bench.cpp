@@ -1,11 +1,14 @@
 // The 2D paint of a 400000-point curve into a 1920 x 1080 screen view: the whole picture
-// (plot area, curve, frame, titles), as every paint of the main window draws it.
+// (plot area, curve, frame, titles), as every paint of the main window draws it; on a
+// HiDPI window (pixel ratio 1.5 or 2) with the picture drawn again in device pixels.
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "analysis/curve_data.h"
@@ -40,7 +43,7 @@ bool prepare(const char* formula, double x0, double x1) {
     return true;
 }
 
-void paint(benchmark::State& state, const char* formula, double x0, double x1, bool extras) {
+void paint(benchmark::State& state, const char* formula, double x0, double x1, bool extras, double ratio = 1) {
     if (!prepare(formula, x0, x1)) {
         state.SkipWithError(g_formula.validation_message);
         return;
@@ -58,8 +61,12 @@ void paint(benchmark::State& state, const char* formula, double x0, double x1, b
     // Scrolled to the middle of the canvas, where the curve crosses the plot area.
     view.scroll_y = view.canvas_height / 2 - kHeight / 2;
     view.clamp_scroll();
+    // The window's backing store, in device pixels at the ratio.
+    QImage backing(static_cast<int>(std::ceil(kWidth * ratio)), static_cast<int>(std::ceil(kHeight * ratio)),
+                   QImage::Format_RGB32);
+    backing.setDevicePixelRatio(ratio);
     Surface window;
-    window.create_bitmap(kWidth, kHeight);
+    window.begin_device(&backing);
     for (auto _ : state) {
         view.paint_2d(window);
         benchmark::DoNotOptimize(window.pixel(kWidth / 2, kHeight / 2));
@@ -72,5 +79,9 @@ BENCHMARK_CAPTURE(paint, sin_x_times_x, "sin(x)*x", -100, 100, false)->Unit(benc
 BENCHMARK_CAPTURE(paint, sin_x_times_x_grid_area, "sin(x)*x", -100, 100, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paint, sin_of_10x, "sin(10*x)", -100, 100, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paint, tan_x, "tan(x)", -100, 100, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paint, sin_x_times_x_grid_area_ratio_1_5, "sin(x)*x", -100, 100, true, 1.5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paint, sin_x_times_x_grid_area_ratio_2, "sin(x)*x", -100, 100, true, 2.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

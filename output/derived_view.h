@@ -5,22 +5,12 @@
 // graph drawn again at another size, as the whole document, the screen scaled or the
 // selection enlarged.
 
+#include "view2d/scaled_view.h"
+
 class GraphView;
-
-// The switches and ranges every derived view copies: the graph shown, grid, painted
-// integral, indefinite areas, display order and the y range; no selection of its own.
-void take_screen_switches(GraphView& view, const GraphView& screen);
-
-// The screen's geometry scaled by one factor: client size, margins, canvas, scroll and
-// scale; zoom, visible ranges and first grid lines as they are.
-void take_scaled_screen(GraphView& view, const GraphView& screen, double f);
 
 // The whole graph at zoom 1 in a plot of the canvas size already set.
 void take_document(GraphView& view, const GraphView& screen);
-
-// The 3D graph's pixel quantities (box origin, content shift and growth) of the screen
-// view at factor f.
-void take_three_d_quantities(GraphView& view, const GraphView& screen, double f);
 
 // The selection at factor k: the screen's canvas and scale times k, scrolled so that the
 // selection's top-left corner lands on the plot area's corner.

@@ -41,17 +41,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        QImage& backing = host_->backing;
-        QSize wanted = size().expandedTo(QSize(1, 1));
-        if (backing.size() != wanted) {
-            QImage grown(wanted, QImage::Format_RGB32);
-            grown.fill(Qt::white);
-            if (!backing.isNull()) {
-                QPainter copy(&grown);
-                copy.drawImage(0, 0, backing);
-            }
-            backing = grown;
-        }
+        fit_backing();
         Event event;
         event.kind = EventKind::size;
         event.width = width();
@@ -61,6 +51,11 @@ protected:
 
     void paintEvent(QPaintEvent* paint_event) override {
         QRect area = paint_event->rect();
+        // Moved to a screen of another pixel ratio: the whole picture is drawn anew.
+        if (fit_backing()) {
+            host_->paint_requested += rect();
+            area = rect();
+        }
         QImage& backing = host_->backing;
         if (backing.isNull()) return;
         const QRegion region = paint_event->region();
@@ -69,7 +64,8 @@ protected:
         host_->drawn_now -= region;
         host_->paint_requested -= region;
         if (only_drawn_now) {
-            QPainter(this).drawImage(area, backing, area);
+            QPainter painter(this);
+            show_backing(painter, backing, area);
             return;
         }
         QRect erase = host_->erase_pending.intersected(area);
@@ -101,6 +97,7 @@ protected:
         e.x = at.x();
         e.y = at.y();
         e.wheel_delta = event->angleDelta().y();
+        e.wheel_delta_x = event->angleDelta().x();
         e.buttons = buttons_held(event->buttons(), event->modifiers());
         host_->deliver(e);
     }
@@ -123,6 +120,25 @@ protected:
     }
 
 private:
+    // The backing store holds the client area in device pixels (the screen's pixel
+    // ratio); true when it had to be made anew at another ratio.
+    bool fit_backing() {
+        QImage& backing = host_->backing;
+        const qreal ratio = devicePixelRatioF();
+        const QSize wanted = (QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize();
+        const bool new_ratio = !backing.isNull() && backing.devicePixelRatio() != ratio;
+        if (backing.size() == wanted && !new_ratio) return false;
+        QImage grown(wanted, QImage::Format_RGB32);
+        grown.setDevicePixelRatio(ratio);
+        grown.fill(Qt::white);
+        if (!backing.isNull() && !new_ratio) {
+            QPainter copy(&grown);
+            copy.drawImage(0, 0, backing);
+        }
+        backing = grown;
+        return new_ratio;
+    }
+
     void mouse(QMouseEvent* event, EventKind kind) {
         Event e;
         e.kind = kind;
@@ -134,6 +150,45 @@ private:
     }
 
     HostRef host_;
+};
+
+// A push button of a frame window (the title page's): Return and Enter press it when it
+// has the focus, as Space does, the way a dialog's buttons answer them.
+class FrameButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// A push button showing a picture. The style's focus rectangle is a faint dotted or
+// one-pixel line, lost against a picture: the focused button gets a frame three pixels wide
+// in the palette's highlight colour inside its edge.
+class PictureButton : public FrameButton {
+public:
+    using FrameButton::FrameButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        FrameButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        constexpr int kWidth = 3;
+        QPen pen(palette().color(QPalette::Highlight), kWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = 2 + kWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
 };
 
 class FrameWidget : public QMainWindow {
@@ -201,6 +256,9 @@ Window* create_frame_window(const FrameWindowSpec& spec) {
         frame->setParent(parent, Qt::Window);
     }
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A minimum size of its own: the layout would otherwise change it as the toolbar comes
+    // and goes, which tells the window system each time (and warns where it cannot).
+    frame->setMinimumSize(160, 120);
     frame->setWindowTitle(to_qt(spec.title));
     if (spec.icon != 0) {
         QIcon icon = load_icon_resource(spec.icon);
@@ -244,23 +302,6 @@ Window* create_frame_window(const FrameWindowSpec& spec) {
 
 namespace {
 
-// A push button of a frame window (the title page's): Return and Enter press it when it
-// has the focus, as Space does, the way a dialog's buttons answer them.
-class FrameButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
-
 // A control that shows no text of its own is named by the text it was made with, else by
 // what it is (a list view or a canvas by its window's title).
 void name_for_screen_readers(QWidget* widget, ControlKind kind, QString name, const QWidget* window) {
@@ -292,7 +333,8 @@ bool Window::create_control(ControlKind control_kind, int id, std::string_view t
     switch (control_kind) {
         case ControlKind::button:
         case ControlKind::picture_button: {
-            auto* button = new FrameButton(to_qt(text), parent);
+            auto* button = control_kind == ControlKind::picture_button ? new PictureButton(to_qt(text), parent)
+                                                                       : new FrameButton(to_qt(text), parent);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setAutoDefault(false);
             widget = button;

@@ -92,6 +92,41 @@ SurfaceFont SurfaceFont::system_fixed() {
     return result;
 }
 
+namespace {
+
+int digit_ink_height(const QFont& font) {
+    return QFontMetrics(font).tightBoundingRect(QStringLiteral("0123456789")).height();
+}
+
+}  // namespace
+
+int SurfaceFont::digit_height() const { return digit_ink_height(valid_ ? font_ : default_font()); }
+
+SurfaceFont SurfaceFont::courier_new_with_digits(int digit_height, int weight) {
+    digit_height = std::clamp(digit_height, 1, 1000);
+    // Digits are about two thirds of a cell: start below and step up to the first that fits.
+    int cell = std::max(1, digit_height * 4 / 3);
+    SurfaceFont font = courier_new(cell, 0, weight);
+    while (font.digit_height() < digit_height && cell < 4 * digit_height + 4) font = courier_new(++cell, 0, weight);
+    return font;
+}
+
+int SurfaceFont::small_font_digit_height() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    font.setPixelSize(std::max(QFontInfo(font).pixelSize(), 1));
+    make_aliased(font);
+    return std::max(digit_ink_height(font), 1);
+}
+
+SurfaceFont SurfaceFont::scaled(double factor) const {
+    SurfaceFont result = *this;
+    if (!valid_) return result;
+    const int size = font_.pixelSize() > 0 ? font_.pixelSize() : QFontInfo(font_).pixelSize();
+    result.font_.setPixelSize(std::max(1, static_cast<int>(std::lround(size * factor))));
+    result.measure();
+    return result;
+}
+
 int SurfaceFont::text_width(const char* text, int length) const {
     return QFontMetrics(valid_ ? font_ : default_font()).horizontalAdvance(latin1(text, length));
 }
@@ -102,12 +137,15 @@ Surface::Surface() = default;
 
 Surface::~Surface() { release(); }
 
-bool Surface::create_bitmap(int width, int height) {
+bool Surface::create_bitmap(int width, int height, double ratio) {
     release();
-    if (width < 1 || height < 1) return false;
-    image_ = QImage(width, height, QImage::Format_RGB32);
+    if (width < 1 || height < 1 || !(ratio >= 1)) return false;
+    image_ = QImage(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+                    QImage::Format_RGB32);
     if (image_.isNull()) return false;
+    image_.setDevicePixelRatio(ratio);
     image_.fill(0xFFFFFFFFu);
+    ratio_ = display_ratio_ = ratio;
     if (!painter_.begin(&image_)) {
         image_ = QImage();
         return false;
@@ -139,8 +177,11 @@ bool Surface::begin_device(QPaintDevice* device) {
             format == QImage::Format_ARGB32_Premultiplied)
             pixels_ = image;
     }
-    pixel_width_ = pixels_ != nullptr ? pixels_->width() : 0;
-    pixel_height_ = pixels_ != nullptr ? pixels_->height() : 0;
+    // A window's backing store on a HiDPI screen has more pixels than drawing units: the
+    // painter scales every call, and reads look up the device pixel under the point.
+    ratio_ = display_ratio_ = std::max(device->devicePixelRatioF(), 1.0);
+    pixel_width_ = pixels_ != nullptr ? static_cast<int>(pixels_->width() / ratio_) : 0;
+    pixel_height_ = pixels_ != nullptr ? static_cast<int>(pixels_->height() / ratio_) : 0;
     drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -198,6 +239,7 @@ void Surface::release() {
     pixels_ = nullptr;
     vector_ = false;
     image_ = QImage();
+    ratio_ = 1;
 }
 
 int Surface::width() const {
@@ -233,8 +275,10 @@ void Surface::apply_pen() {
         painter_.setPen(Qt::NoPen);
     } else {
         QPen pen(to_qcolor(pen_.colour));
-        pen.setWidth(std::max(pen_.width, 1));
-        pen.setCosmetic(pen_.width <= 1 && !vector_);
+        // On a scaled painter a pen of one unit is as wide as one unit, not one pixel; a
+        // vector picture's pens scale with the picture.
+        pen.setWidth(pen_pixels());
+        pen.setCosmetic(pen_pixels() <= 1 && ratio_ == 1 && !vector_);
         // Flat caps leave out the end pixel of every line.
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
@@ -305,7 +349,21 @@ void Surface::line_to(int x, int y) {
     current_y_ = y;
 }
 
-bool Surface::rasters_lines() const { return pixels_ != nullptr && pen_.width <= 1 && pen_.style != PenStyle::none; }
+bool Surface::on_pixels() const { return pixels_ != nullptr && ratio_ == 1; }
+
+bool Surface::raster_pen() const { return pen_pixels() <= 1 || (pen_scale_ != 1 && pen_.width <= 1); }
+
+bool Surface::rasters_lines() const { return on_pixels() && raster_pen() && pen_.style != PenStyle::none; }
+
+int Surface::pen_pixels() const {
+    return std::max(1, static_cast<int>(std::lround(std::max(pen_.width, 1) * pen_scale_)));
+}
+
+void Surface::set_pen_scale(double scale) {
+    if (!(scale > 0) || scale == pen_scale_) return;
+    pen_scale_ = scale;
+    pen_applied_ = false;
+}
 
 Surface::PixelTarget Surface::pixel_target() {
     PixelTarget t{reinterpret_cast<QRgb*>(pixels_->bits()),
@@ -403,13 +461,17 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
         y2 = static_cast<int>(std::lround(ay + t1 * ddy));
     }
     const QRgb colour = 0xFF000000u | pen_.colour;
+    // A pen the pen scale widens is `wide` pixels across: each pixel of the thin line is
+    // widened across the line's shorter axis, centred on it, and a dotted pen's runs are
+    // `wide` pixels long.
+    const int wide = pen_pixels();
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx - dy;
     int x = x1, y = y1;
     const bool inside = x1 >= t.left && x1 < t.right && x2 >= t.left && x2 < t.right && y1 >= t.top && y1 < t.bottom &&
                         y2 >= t.top && y2 < t.bottom;
-    if (inside && pen_.style == PenStyle::solid) {
+    if (inside && pen_.style == PenStyle::solid && wide == 1) {
         // Every pixel lies within the ends' box: no test per pixel, and the steps chosen
         // without branches (the line takes one step along its longer axis per pixel).
         QRgb* pixel = t.at(x, y);
@@ -426,9 +488,14 @@ void Surface::raster_line(const PixelTarget& t, int x1, int y1, int x2, int y2, 
         return;
     }
     const bool dotted = pen_.style == PenStyle::dotted;
+    const bool across_y = dx >= dy;
     while (x != x2 || y != y2) {
-        if ((!dotted || (phase & 1) == 0) && x >= t.left && x < t.right && y >= t.top && y < t.bottom)
-            *t.at(x, y) = colour;
+        if (!dotted || (phase / wide) % 2 == 0) {
+            for (int o = -wide / 2; o < wide - wide / 2; ++o) {
+                const int px = across_y ? x : x + o, py = across_y ? y + o : y;
+                if (px >= t.left && px < t.right && py >= t.top && py < t.bottom) *t.at(px, py) = colour;
+            }
+        }
         ++phase;
         const int twice = 2 * error;
         if (twice > -dy) {
@@ -446,12 +513,12 @@ void Surface::line(int x1, int y1, int x2, int y2) {
     if (!painter_.isActive() || pen_.style == PenStyle::none) return;
     const SurfacePoint ends[2] = {{x1, y1}, {x2, y2}};
     if (rasters_lines()) {
-        note_drawn_points(ends, 2, 0);
+        note_drawn_points(ends, 2, pen_pixels() - 1);
         int phase = 0;
         raster_line(pixel_target(), x1, y1, x2, y2, phase);
         return;
     }
-    note_drawn_points(ends, 2, pen_.width);
+    note_drawn_points(ends, 2, pen_pixels());
     apply_pen();
     if (vector_) painter_.drawPolyline(vector_points(ends, 2), 2);
     else painter_.drawLine(x1, y1, x2, y2);
@@ -460,14 +527,14 @@ void Surface::line(int x1, int y1, int x2, int y2) {
 void Surface::polyline(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || pen_.style == PenStyle::none || points == nullptr || count < 2) return;
     if (rasters_lines()) {
-        note_drawn_points(points, count, 0);
+        note_drawn_points(points, count, pen_pixels() - 1);
         const PixelTarget target = pixel_target();
         int phase = 0;
         for (int i = 1; i < count; ++i)
             raster_line(target, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
         return;
     }
-    note_drawn_points(points, count, pen_.width);
+    note_drawn_points(points, count, pen_pixels());
     apply_pen();
     if (vector_) {
         painter_.drawPolyline(vector_points(points, count), count);
@@ -599,12 +666,12 @@ void Surface::raster_fill(int left, int top, int right, int bottom, Colour colou
 
 void Surface::polygon(const SurfacePoint* points, int count) {
     if (!painter_.isActive() || points == nullptr || count < 2) return;
-    if (pixels_ != nullptr && pen_.width <= 1) {
-        note_drawn_points(points, count, 0);
+    if (on_pixels() && raster_pen()) {
+        note_drawn_points(points, count, pen_pixels() - 1);
         raster_polygon(points, count);
         return;
     }
-    note_drawn_points(points, count, pen_.width);
+    note_drawn_points(points, count, pen_pixels());
     apply_pen();
     apply_brush();
     if (vector_) {
@@ -622,7 +689,7 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
     note_drawn(left, top, right, bottom);
     if (!brush_.hollow) {
-        if (pixels_ != nullptr) raster_fill(left, top, right, bottom, brush_.colour);
+        if (on_pixels()) raster_fill(left, top, right, bottom, brush_.colour);
         else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(brush_.colour));
     }
     if (pen_.style != PenStyle::none) {
@@ -630,7 +697,7 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
             {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
         if (right - left == 1 || bottom - top == 1) {
             // A one-pixel-wide outline is its own fill.
-            if (pixels_ != nullptr) raster_fill(left, top, right, bottom, pen_.colour);
+            if (on_pixels()) raster_fill(left, top, right, bottom, pen_.colour);
             else painter_.fillRect(QRect(left, top, right - left, bottom - top), to_qcolor(pen_.colour));
         } else {
             polyline(outline, 5);
@@ -640,7 +707,7 @@ void Surface::rectangle(int left, int top, int right, int bottom) {
 
 void Surface::ellipse(int left, int top, int right, int bottom) {
     if (!painter_.isActive() || right <= left || bottom <= top) return;
-    const int reach = pen_.style == PenStyle::none ? 0 : pen_.width;
+    const int reach = pen_.style == PenStyle::none ? 0 : pen_pixels();
     note_drawn(left - reach, top - reach, right + reach, bottom + reach);
     apply_pen();
     apply_brush();
@@ -681,7 +748,7 @@ void Surface::set_pixel(int x, int y, Colour colour) {
     note_drawn(x, y, x + 1, y + 1);
     x -= origin_x_;
     y -= origin_y_;
-    if (pixels_ != nullptr) {
+    if (on_pixels()) {
         if (x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return;
         reinterpret_cast<QRgb*>(pixels_->scanLine(y))[x] = 0xFF000000u | colour;
     } else if (painter_.isActive()) {
@@ -691,6 +758,11 @@ void Surface::set_pixel(int x, int y, Colour colour) {
 
 Colour Surface::pixel(int x, int y) const {
     if (pixels_ == nullptr || x < 0 || y < 0 || x >= pixel_width_ || y >= pixel_height_) return kNoPixel;
+    if (ratio_ != 1) {
+        // The device pixel that holds the unit's top-left corner.
+        x = std::min(static_cast<int>(x * ratio_), pixels_->width() - 1);
+        y = std::min(static_cast<int>(y * ratio_), pixels_->height() - 1);
+    }
     return reinterpret_cast<const QRgb*>(pixels_->constScanLine(y))[x] & 0xFFFFFFu;
 }
 
@@ -699,6 +771,10 @@ void Surface::text(int x, int y, const char* text, int length) {
     QString string = latin1(text, length);
     if (string.isEmpty()) return;
     apply_font();
+    if (ratio_ != 1) {
+        device_text(x, y, string);
+        return;
+    }
     const QFontMetrics metrics(painter_.font(), painter_.device());
     const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
     // The glyphs may reach a little beyond their cell (a slanted or overhanging letter).
@@ -725,17 +801,86 @@ void Surface::text(int x, int y, const char* text, int length) {
     painter_.drawText(QPoint(x, y + metrics.ascent()), string);
 }
 
+// Text on a scaled painter: the toolkit would draw the glyphs as scaled outlines, smoothed
+// whatever the font asks for. They are drawn instead in device pixels with the font at the
+// device's size, so they stay aliased in the text colour.
+void Surface::device_text(int x, int y, const QString& string) {
+    QFont font = painter_.font();
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * ratio_))));
+    const QFontMetrics metrics(font);
+    const int dx = static_cast<int>(std::lround(x * ratio_)), dy = static_cast<int>(std::lround(y * ratio_));
+    const QRect cell(dx, dy, metrics.horizontalAdvance(string), metrics.height());
+    const int slack = 2 + metrics.height() / 4;
+    const QRect ink = metrics.boundingRect(string).translated(dx, dy + metrics.ascent()).united(cell);
+    note_drawn(static_cast<int>((ink.left() - slack) / ratio_), static_cast<int>((ink.top() - slack) / ratio_),
+               static_cast<int>(std::ceil((ink.right() + 1 + slack) / ratio_)),
+               static_cast<int>(std::ceil((ink.bottom() + 1 + slack) / ratio_)));
+    painter_.save();
+    // Device pixels: the painter's own scaling by the ratio undone, the origin kept.
+    painter_.setWorldTransform(QTransform().translate(-origin_x_, -origin_y_).scale(1 / ratio_, 1 / ratio_));
+    if (clip_on_)
+        painter_.setClipRect(QRectF(clip_left_ * ratio_, clip_top_ * ratio_, (clip_right_ - clip_left_) * ratio_,
+                                    (clip_bottom_ - clip_top_) * ratio_));
+    if (background_mode_ == TextBackground::opaque) painter_.fillRect(cell, to_qcolor(text_background_));
+    painter_.setFont(font);
+    painter_.setPen(to_qcolor(text_colour_));
+    painter_.drawText(QPoint(dx, dy + metrics.ascent()), string);
+    painter_.restore();
+    pen_applied_ = false;
+}
+
 int Surface::text_width(const char* text, int length) const { return font_.text_width(text, length); }
 
 void Surface::copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
     if (!painter_.isActive() || source.pixels_ == nullptr || w <= 0 || h <= 0) return;
     note_drawn(dx, dy, dx + w, dy + h);
+    if (copy_device_pixels(source, sx, sy, w, h, dx, dy)) return;
     QRect area(sx, sy, w, h);
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    if (source.pixels_ == pixels_) painter_.drawImage(QPoint(dx, dy), pixels_->copy(area));
-    else painter_.drawImage(QPoint(dx, dy), *source.pixels_, area);
+    // The source rectangle in the source's pixels, and its size in this surface's units.
+    const double units = source.ratio_, shown = source.display_ratio_;
+    if (source.pixels_ == pixels_) {
+        painter_.drawImage(QPoint(dx, dy), pixels_->copy(area));
+    } else if (units == 1 && shown == 1) {
+        painter_.drawImage(QPoint(dx, dy), *source.pixels_, area);
+    } else {
+        const QRectF pixels(sx * units, sy * units, w * units, h * units);
+        painter_.drawImage(QRectF(dx, dy, pixels.width() / shown, pixels.height() / shown), *source.pixels_, pixels);
+    }
     painter_.restore();
+}
+
+// A picture in device pixels onto a backing store of the same ratio lands pixel for
+// pixel: its rows are copied as they are, without the toolkit's scaling.
+bool Surface::copy_device_pixels(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
+    if (pixels_ == nullptr || ratio_ == 1 || source.ratio_ != 1 || source.display_ratio_ != ratio_ || origin_x_ != 0 ||
+        origin_y_ != 0 || source.pixels_->format() != pixels_->format())
+        return false;
+    const double to_x = dx * ratio_, to_y = dy * ratio_;
+    if (to_x != std::floor(to_x) || to_y != std::floor(to_y)) return false;
+    int left = static_cast<int>(to_x), top = static_cast<int>(to_y);
+    int right = left + w, bottom = top + h;
+    int clip_l = 0, clip_t = 0, clip_r = pixels_->width(), clip_b = pixels_->height();
+    if (clip_on_) {
+        clip_l = std::max(clip_l, static_cast<int>(std::ceil(clip_left_ * ratio_)));
+        clip_t = std::max(clip_t, static_cast<int>(std::ceil(clip_top_ * ratio_)));
+        clip_r = std::min(clip_r, static_cast<int>(std::ceil(clip_right_ * ratio_)));
+        clip_b = std::min(clip_b, static_cast<int>(std::ceil(clip_bottom_ * ratio_)));
+    }
+    // Held to the source as well as to the target and the clip.
+    const int from_l = std::max({left, clip_l, left - sx}), from_t = std::max({top, clip_t, top - sy});
+    right = std::min({right, clip_r, left - sx + source.pixels_->width()});
+    bottom = std::min({bottom, clip_b, top - sy + source.pixels_->height()});
+    for (int y = from_t; y < bottom; ++y) {
+        if (from_l >= right) break;
+        const QRgb* from =
+            reinterpret_cast<const QRgb*>(source.pixels_->constScanLine(sy + y - top)) + sx + from_l - left;
+        QRgb* to = reinterpret_cast<QRgb*>(pixels_->scanLine(y)) + from_l;
+        std::memcpy(to, from, static_cast<std::size_t>(right - from_l) * sizeof(QRgb));
+    }
+    return true;
 }
 
 // ---- device-independent rows ----

@@ -46,6 +46,16 @@
 // Device surfaces (begin_device) draw the same way. When the device is itself an image (a
 // window's backing store) its pixels can be read back and converted like a bitmap's;
 // a printer page has none.
+//
+// Device pixels. A window's backing store on a HiDPI screen is an image with a device
+// pixel ratio r (ratio()): drawing on it runs in logical units that the toolkit scales by
+// r (a pen of one unit is r pixels wide, text is drawn at the device's resolution), and
+// pixel(x, y) reads the device pixel at (x * r, y * r). A bitmap drawn at r times the
+// logical size by its own drawing (a picture in device pixels) says so with
+// set_display_ratio(r): copied onto another surface, r of its pixels make one unit there,
+// so onto a backing store of the same ratio it lands pixel for pixel. set_pen_scale(s)
+// makes every pen s times as wide (rounded, one pixel at least), so a picture drawn in
+// device pixels keeps lines one logical pixel wide.
 
 #include <QFont>
 #include <QImage>
@@ -100,11 +110,19 @@ public:
     // character width in pixels, 0 for the font's own proportions; weight 100 to 900.
     static SurfaceFont courier_new(int height, int width, int weight = 500);
     static SurfaceFont system_fixed();
+    // The smallest "Courier New" at its own width whose digits are at least `digit_height`
+    // pixels tall.
+    static SurfaceFont courier_new_with_digits(int digit_height, int weight = 500);
+    // How tall a digit of the desktop's small font is, in pixels.
+    static int small_font_digit_height();
+    // The same font, `factor` times as large (a picture drawn in device pixels).
+    SurfaceFont scaled(double factor) const;
 
     bool empty() const { return !valid_; }
     int char_width() const { return char_width_; }    // widest printable ASCII character
     int char_height() const { return char_height_; }  // cell height
     int ascent() const { return ascent_; }
+    int digit_height() const;  // the ink of the digits, top to bottom
     int text_width(const char* text, int length = -1) const;
 
 private:
@@ -139,8 +157,10 @@ public:
 
     // A memory bitmap of that size, filled white; replaces whatever the surface had.
     // The drawing state (pen, brush, font, colours, clip) is kept. False for a size
-    // below 1 or when memory runs out.
-    bool create_bitmap(int width, int height);
+    // below 1 or when memory runs out. With a ratio above 1 the bitmap holds that many
+    // device pixels per unit and is drawn in units as a backing store of that ratio is
+    // (its ratio and display ratio).
+    bool create_bitmap(int width, int height, double ratio = 1);
     // Draws onto an outside device until end_device (printer page, window).
     bool begin_device(QPaintDevice* device);
     // Draws onto a vector picture (an SVG or PDF file) until end_device: as begin_device,
@@ -166,6 +186,14 @@ public:
     int height() const;
     // The bitmap, for a window host that shows it.
     const QImage& image() const { return image_; }
+    // Device pixels per drawing unit of a device surface (see Device pixels); 1 for a bitmap.
+    double ratio() const { return ratio_; }
+    // How many of this bitmap's pixels make one unit where it is copied to: its ratio
+    // unless set after create_bitmap.
+    void set_display_ratio(double ratio) { display_ratio_ = ratio > 0 ? ratio : 1; }
+    double display_ratio() const { return display_ratio_; }
+    // Every pen drawn `scale` times as wide, rounded (1 unless set).
+    void set_pen_scale(double scale);
 
     // The drawing state.
     void select_pen(const SurfacePen& pen);
@@ -200,8 +228,9 @@ public:
     Colour pixel(int x, int y) const;  // kNoPixel outside the pixels or without any
     void text(int x, int y, const char* text, int length = -1);
     int text_width(const char* text, int length = -1) const;  // with the selected font
-    // Block copy of source's [sx, sx + w) x [sy, sy + h) to (dx, dy); the source must have
-    // pixels. Copying a surface onto itself is allowed (overlaps too).
+    // Block copy of source's [sx, sx + w) x [sy, sy + h) (in the source's units) to (dx, dy);
+    // the source must have pixels. Its pixels land at their display ratio (see Device
+    // pixels). Copying a surface onto itself is allowed (overlaps too).
     void copy_from(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
 
     // The drawn area (see above), within the bitmap and the clip; empty after
@@ -228,12 +257,20 @@ private:
     void apply_brush();
     void apply_font();
     void apply_origin();
+    void device_text(int x, int y, const QString& string);
+    bool copy_device_pixels(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
     bool clipped_out(int x, int y) const;
+    // Drawing writes the pixels itself (a bitmap or an unscaled image device).
+    bool on_pixels() const;
+    // The pen is drawn by the raster routines: one pixel wide, or a pen of one unit that
+    // the pen scale widens.
+    bool raster_pen() const;
     bool rasters_lines() const;
     // A vector picture's pen strokes run half a pixel right and down of the integer
     // coordinates, through the pixel centres.
     double stroke_shift() const { return vector_ && pen_.style != PenStyle::none ? 0.5 : 0.0; }
     const QPointF* vector_points(const SurfacePoint* points, int count);
+    int pen_pixels() const;  // the selected pen's width after the pen scale
     // The pixels drawn into by the raster routines, and the part of them within the clip.
     // Pixel (x, y) of the drawing lies at base[(y - origin_y) * stride + x - origin_x].
     struct PixelTarget {
@@ -255,7 +292,10 @@ private:
 
     QImage image_;                            // the own bitmap, if any
     QImage* pixels_ = nullptr;                // the image drawn into: image_, or a device that is an image
-    int pixel_width_ = 0, pixel_height_ = 0;  // its size, while there is one
+    int pixel_width_ = 0, pixel_height_ = 0;  // its size in drawing units, while there is one
+    double ratio_ = 1;                        // device pixels per drawing unit
+    double display_ratio_ = 1;
+    double pen_scale_ = 1;
     QPainter painter_;
     SurfacePen pen_;
     SurfaceBrush brush_;

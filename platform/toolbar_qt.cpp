@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QHelpEvent>
+#include <QLayout>
+#include <QMainWindow>
 #include <QTextStream>
 #include <QToolButton>
 #include <QToolTip>
@@ -64,7 +66,11 @@ bool create_toolbar(Window& window, int table, int icon_size) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
 
-    auto* bar = new QToolBar(host->client.data());
+    // A frame window keeps its toolbar in its own toolbar area, drawn by the style in the
+    // palette's colours; any other window along the top of its client area.
+    auto* frame = qobject_cast<QMainWindow*>(host->top.data());
+    auto* bar = new QToolBar(frame ? static_cast<QWidget*>(frame) : host->client.data());
+    bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(icon_size, icon_size));
@@ -99,6 +105,11 @@ bool create_toolbar(Window& window, int table, int icon_size) {
     }
     host->toolbar = bar;
     for (int command : host->toolbar_entries) name_button(host, command);
+    if (frame) {
+        frame->addToolBar(Qt::TopToolBarArea, bar);
+        bar->show();
+        return true;
+    }
     bar->move(0, 0);
     bar->show();
     toolbar_fit_width(window);
@@ -130,10 +141,14 @@ bool toolbar_checked(const Window& window, int command) {
 }
 
 void toolbar_show(Window& window, bool shown) {
-    if (QToolBar* bar = window.host()->toolbar) {
-        bar->setVisible(shown);
-        if (shown) toolbar_fit_width(window);
-    }
+    QToolBar* bar = window.host()->toolbar;
+    if (!bar) return;
+    bar->setVisible(shown);
+    if (shown) toolbar_fit_width(window);
+    // The client area takes the toolbar's room (or gives it back) at once, as its size
+    // event tells the procedure.
+    if (auto* frame = qobject_cast<QMainWindow*>(window.host()->top.data()); frame && frame->layout())
+        frame->layout()->activate();
 }
 
 bool toolbar_visible(const Window& window) {
@@ -141,15 +156,22 @@ bool toolbar_visible(const Window& window) {
     return bar && !bar->isHidden();
 }
 
+namespace {
+
+// The toolbar lies inside the client area (not in a frame's toolbar area).
+bool in_client_area(const Window::Host* host) { return host->toolbar && host->toolbar->parentWidget() == host->client; }
+
+}  // namespace
+
 void toolbar_fit_width(Window& window) {
     Window::Host* host = window.host();
-    if (!host->toolbar || !host->client) return;
+    if (!in_client_area(host)) return;
     host->toolbar->setGeometry(0, 0, host->client->width(), host->toolbar->sizeHint().height());
 }
 
 int toolbar_height(const Window& window) {
     QToolBar* bar = window.host()->toolbar;
-    if (!bar || bar->isHidden()) return 0;
+    if (!in_client_area(window.host()) || bar->isHidden()) return 0;
     return bar->sizeHint().height();
 }
 
@@ -158,11 +180,10 @@ std::vector<int> toolbar_entries(const Window& window) { return window.host()->t
 Rect toolbar_button_rect(const Window& window, int command) {
     Window::Host* host = window.host();
     QAction* action = button(window, command);
-    if (!action || !host->toolbar || !host->client) return {};
+    if (!action || !host->toolbar) return {};
     QWidget* widget = host->toolbar->widgetForAction(action);
     if (!widget) return {};
-    QPoint corner = widget->mapTo(host->client.data(), QPoint(0, 0));
-    return {corner.x(), corner.y(), widget->width(), widget->height()};
+    return {widget->x(), widget->y(), widget->width(), widget->height()};
 }
 
 int toolbar_command_at(const Window& window, int screen_x, int screen_y) {

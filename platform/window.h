@@ -69,7 +69,8 @@ enum class EventKind : std::uint8_t {
     left_double_click,
     right_down,
     right_up,
-    wheel,           // wheel_delta: 120 per notch, positive away from the user
+    wheel,           // wheel_delta (vertical) and wheel_delta_x: 120 per notch, positive away
+                     // from the user and to the left; a touchpad sends small parts of a notch
     size,            // the client area has a new width and height
     set_focus,       // the window became the active one
     close,           // the close box; return nonzero when handled (else a frame window is destroyed)
@@ -158,6 +159,7 @@ struct Event {
     int width = 0, height = 0;
     int buttons = 0;
     int wheel_delta = 0;
+    int wheel_delta_x = 0;
     Surface* surface = nullptr;    // paint
     std::string* reply = nullptr;  // tooltip_text
 };

@@ -30,6 +30,7 @@
 class QAbstractButton;
 class QKeyEvent;
 class QAbstractSlider;
+class QPainter;
 class QTabWidget;
 
 struct ControlRecord {
@@ -128,6 +129,8 @@ int buttons_held(Qt::MouseButtons held, Qt::KeyboardModifiers modifiers);
 // itself) into its backing image, then shows that part of the image on `target`: the
 // backing keeps what was painted, as a screen does, so pixels can be read back.
 void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing, const QRect& area, int id);
+// Shows `area` (logical pixels) of a backing store, which may hold device pixels.
+void show_backing(QPainter& painter, const QImage& backing, const QRect& area);
 
 // The host of a widget (the widget itself or the window it lies in), nullptr when none.
 Window::Host* host_of_widget(const QWidget* widget);

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -123,7 +124,17 @@ void paint_through_backing(Window::Host* host, QWidget* target, QImage& backing,
         }
     }
     QPainter painter(target);
-    painter.drawImage(area, backing, area);
+    show_backing(painter, backing, area);
+}
+
+void show_backing(QPainter& painter, const QImage& backing, const QRect& area) {
+    const qreal ratio = backing.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawImage(area, backing, area);
+        return;
+    }
+    const QRectF pixels(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+    painter.drawImage(QRectF(area), backing, pixels);
 }
 
 Window* find_window(WindowHandle handle) {
@@ -299,15 +310,17 @@ void Window::show_maximized() {
     if (!host_->top) return;
     Quiet quiet(host_);
     // Without a window manager (a bare X server) maximizing does nothing; the geometry of
-    // the screen's free area gives the same size there. A window that is maximized already
-    // keeps its geometry: the free area is the size of its frame, not of its client area,
-    // and with a window manager the client would grow by the frame's caption beyond the
-    // screen's bottom edge.
+    // the screen's free area gives the same size there, set before the window is first
+    // shown. A window on the screen never gets it: the free area is the size of its frame,
+    // not of its client area, and with a window manager the client would lie with its
+    // caption above the screen's top edge, and no longer maximized once the manager takes
+    // the new size for the window's own.
     if (host_->top->isMaximized()) {
         host_->top->show();
         return;
     }
-    if (QScreen* screen = host_->top->screen()) host_->top->setGeometry(screen->availableGeometry());
+    if (!host_->top->isVisible())
+        if (QScreen* screen = host_->top->screen()) host_->top->setGeometry(screen->availableGeometry());
     host_->top->showMaximized();
 }
 
@@ -372,14 +385,17 @@ void Window::set_frame_buttons(bool minimize, bool maximize, bool close) {
     flags.setFlag(Qt::WindowMinimizeButtonHint, minimize);
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximize);
     flags.setFlag(Qt::WindowCloseButtonHint, close);
-    bool shown = top->isVisible();
-    Qt::WindowStates states = top->windowState();
+    if (flags == top->windowFlags()) return;
     Quiet quiet(host_);
-    top->setWindowFlags(flags);
-    if (shown) {
-        top->setWindowState(states);
-        top->show();
+    // A window on the screen keeps its native window: the new hints go to the window
+    // system as they are. setWindowFlags would hide the window and make it anew, and the
+    // window manager may place the new one elsewhere and forget that it was maximized.
+    if (QWindow* native = top->windowHandle(); native && top->isVisible()) {
+        top->overrideWindowFlags(flags);
+        native->setFlags(flags);
+        return;
     }
+    top->setWindowFlags(flags);
 }
 
 void Window::invalidate(bool erase) {
@@ -412,8 +428,11 @@ void Window::repaint_now(const Rect& area) {
 
 std::int64_t Window::pixel(int x, int y) const {
     const QImage& image = host_->backing;
-    if (image.isNull() || x < 0 || y < 0 || x >= image.width() || y >= image.height()) return -1;
-    return static_cast<std::int64_t>(image.pixel(x, y) & 0xFFFFFFu);
+    // A point of the client area, read from the device pixel at its top-left corner.
+    const qreal ratio = image.isNull() ? 1 : image.devicePixelRatio();
+    const int px = static_cast<int>(x * ratio), py = static_cast<int>(y * ratio);
+    if (image.isNull() || x < 0 || y < 0 || px >= image.width() || py >= image.height()) return -1;
+    return static_cast<std::int64_t>(image.pixel(px, py) & 0xFFFFFFu);
 }
 
 void Window::draw_now(const std::function<void(Surface&)>& draw) {
@@ -597,7 +616,7 @@ void show_picture(QWidget* widget, const QImage& image) {
         label->setPixmap(QPixmap::fromImage(image));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setIcon(QIcon(QPixmap::fromImage(image)));
-        button->setIconSize(image.size());
+        button->setIconSize(image.deviceIndependentSize().toSize());
         button->setText(QString());
     }
 }
@@ -609,6 +628,15 @@ void Window::set_picture(int id, int resource) {
     if (!widget) return;
     QImage image = load_bitmap_resource(resource);
     if (image.isNull()) return;
+    // On a HiDPI screen the picture is drawn at the device's resolution, at the same size.
+    const qreal ratio = widget->devicePixelRatioF();
+    if (ratio != 1) {
+        QImage sharp = load_bitmap_resource(resource, (QSizeF(image.size()) * ratio).toSize());
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(ratio);
+            image = sharp;
+        }
+    }
     // A picture button keeps its caption as its name; the picture replaces it on screen.
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (!button->text().isEmpty()) button->setAccessibleName(button->text());

@@ -77,6 +77,7 @@ void install_view_host() {
         on_main_window([&](Window& w) { menu_enable(w, Command::erase_integral, shown); });
     };
     host.setup_three_d = setup_three_d_view;
+    host.draw_title_picture = [](double ratio) { draw_title_picture(g_main.title_picture, ratio); };
     host.selection_made = state_selection_made;
     host.zoom_changed = state_zoom;
     host.undo_stretch_available = [] {

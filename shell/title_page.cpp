@@ -83,8 +83,8 @@ const char* button_tooltip_text(int control) {
 
 }  // namespace
 
-void draw_title_picture(Surface& s) {
-    s.create_bitmap(kTitlePictureWidth, kTitlePictureHeight);
+void draw_title_picture(Surface& s, double ratio) {
+    s.create_bitmap(kTitlePictureWidth, kTitlePictureHeight, ratio);
     s.fill(rgb(255, 255, 255));
 
     // The program's name and what it is.

@@ -19,8 +19,9 @@ inline constexpr Colour kTitleDerivativeColour = rgb(255, 0, 0);
 inline constexpr Colour kTitleSecondColour = rgb(153, 0, 255);
 
 // Draws the title picture (784 by 482): the curves of sin(x)/x*80, its derivative and
-// sin(x)*x+10 over a grid, with the program's name.
-void draw_title_picture(Surface& picture);
+// sin(x)*x+10 over a grid, with the program's name; at `ratio` device pixels per pixel for
+// a HiDPI window (the same picture, drawn at the device's resolution).
+void draw_title_picture(Surface& picture, double ratio = 1);
 
 // The tooltip of the title picture for the colour of a pixel, "" for none.
 std::string title_tooltip_for_colour(Colour colour);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "analysis/curve_data.h"
+#include "view2d/device_picture.h"
 #include "view2d/graph_view.h"
 
 namespace {
@@ -98,7 +99,8 @@ void GraphView::paint_2d(Surface& window) {
         return;
     }
     draw_picture_2d();
-    present(window);
+    if (window.ratio() != 1) present(window, &draw_device_picture(*this, window.ratio()));
+    else present(window);
 }
 
 void GraphView::draw_picture_2d(int equation_point_size) {
@@ -423,8 +425,6 @@ void GraphView::draw_equation_points(int point_size) {
     int size = point_size;
     if (!single_pixels) {
         size += size % 2;  // rounded up to an even number
-        surface.select_pen(solid_pen(kEquationColour));
-        surface.select_brush(solid_brush(kEquationColour));
     }
     const int half = size / 2;
     progress_total = count;
@@ -446,7 +446,8 @@ void GraphView::draw_equation_points(int point_size) {
                 equation_reference_set = true;
             }
         } else {
-            surface.rectangle(px - half, pixel_int((py - half) * y_scale), px + half, pixel_int((py + half) * y_scale));
+            surface.fill_rect(px - half, pixel_int((py - half) * y_scale), px + half, pixel_int((py + half) * y_scale),
+                              kEquationColour);
         }
     }
 }

@@ -267,13 +267,21 @@ void GraphView::destroy_surface() {
     surface.select_font(SurfaceFont());
 }
 
-void GraphView::present(Surface& target) {
+void GraphView::present(Surface& target, const Surface* picture) {
     const int t = scroll_bar_thickness;
     const int width = pixel_int(client_width);
     const int height = pixel_int(client_height);
-    if (graph_shown) {
+    shown_picture = graph_shown ? picture : nullptr;
+    if (graph_shown && picture != nullptr) {
+        const double ratio = picture->display_ratio();
+        target.copy_from(*picture, 0, 0, pixel_int(std::ceil(width * ratio)), pixel_int(std::ceil(height * ratio)), 0,
+                         toolbar_height);
+    } else if (graph_shown) {
         target.copy_from(surface, 0, 0, width, height, 0, toolbar_height);
     } else if (title_picture != nullptr) {
+        // Drawn at the window's own resolution.
+        if (title_picture->display_ratio() != target.ratio() && host.draw_title_picture)
+            host.draw_title_picture(target.ratio());
         // Centred in the part of the client area below the toolbar and left of and above
         // the scroll bars.
         const int x = (width - title_picture->width()) / 2;
@@ -282,7 +290,10 @@ void GraphView::present(Surface& target) {
     }
     target.fill_rect(width, height + toolbar_height, width + t, height + toolbar_height + t, kMarginColour);
     if (equation_shown() && tooltips_on && equation_reference_set) {
-        const Colour colour = target.pixel(equation_reference_x, equation_reference_y + toolbar_height);
+        // A picture in device pixels has its points elsewhere: the surface's is the one.
+        const Colour colour = shown_picture != nullptr
+                                  ? surface.pixel(equation_reference_x, equation_reference_y)
+                                  : target.pixel(equation_reference_x, equation_reference_y + toolbar_height);
         if (colour != kNoPixel) equation_colour = colour;
     }
 }
@@ -290,21 +301,27 @@ void GraphView::present(Surface& target) {
 // ---- fonts ----
 
 void GraphView::update_label_font() {
-    int char_width, char_height;
+    // The size the grid gives: in 2D three times a tenth of the room between two grid lines
+    // (or in the margin), in 3D ten pixels at the screen's canvas size.
+    int char_height;
     if (three_d_graph) {
         const double screen_canvas = g_screen_view.canvas_width;
-        char_width = char_height = screen_canvas != 0 ? pixel_int(10 * canvas_width / screen_canvas) : 10;
+        char_height = screen_canvas != 0 ? pixel_int(10 * canvas_width / screen_canvas) : 10;
     } else {
         const int step_px = pixel_int(0.95 * g_grid.x_step * scale * zoom_x);
         const double screen_margin = g_screen_view.margin_x != 0 ? g_screen_view.margin_x : 65;
         const int limit = pixel_int((1 - 10 / screen_margin) * margin_x);
-        const int w = std::min(limit, step_px);
-        char_width = w / 10;
-        char_height = 3 * char_width;
+        char_height = 3 * (std::min(limit, step_px) / 10);
     }
     char_height = pixel_int(char_height * y_scale);
-    // A grid too dense for a readable label still gets a font of one pixel at least.
-    label_font = SurfaceFont::courier_new(std::max(char_height, 1), std::max(char_width, 1), 500);
+    // Readable whatever the grid: digits at least as tall as those of the desktop's small
+    // font, at this view's scale (its margins against the screen's, which the title's size
+    // follows too), and the font's own width, so they are never squashed.
+    static const int small_digits = SurfaceFont::small_font_digit_height();
+    const double screen_margin = g_screen_view.margin_y != 0 ? g_screen_view.margin_y : 40;
+    const int least = pixel_int(std::lround(small_digits * margin_y / screen_margin * y_scale));
+    SurfaceFont grid_size = SurfaceFont::courier_new(std::max(char_height, 1), 0, 500);
+    label_font = grid_size.digit_height() >= least ? grid_size : SurfaceFont::courier_new_with_digits(least, 500);
 }
 
 void GraphView::update_title_font() {

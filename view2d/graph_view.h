@@ -51,6 +51,8 @@ struct GraphViewHost {
     std::function<void(bool shown)> integral_shown_changed;
     // The 3D set-up after a change of screen resolution in the 3D mode.
     std::function<void()> setup_three_d;
+    // Draws the title picture anew at a window's device pixel ratio.
+    std::function<void(double ratio)> draw_title_picture;
 
     // ---- zoom, selection and the mouse ----
     // The menu states after a selection was made: dragged (false) or Select All (true).
@@ -181,8 +183,9 @@ public:
     // before the application object goes away).
     void destroy_surface();
     // Copies the visible picture onto the window's surface (or the title picture on the
-    // title page) and fills the square between the scroll bars.
-    void present(Surface& target);
+    // title page) and fills the square between the scroll bars. `picture`: the same
+    // picture in device pixels, shown instead of the surface (device_picture.h).
+    void present(Surface& target, const Surface* picture = nullptr);
     void update_label_font();
     void update_title_font();
     bool point_in_plot(double x, double y) const;
@@ -270,7 +273,8 @@ public:
     void on_mouse_move(int x, int y);
     void on_left_up();
     void on_right_up(int x, int y);
-    void on_wheel(int delta);
+    // delta and delta_x: the wheel's steps, 120 a notch (Event::wheel_delta and _x).
+    void on_wheel(int delta, int delta_x = 0);
 
     // ---- curve and grid tooltips (hit_test.cpp) ----
     // True with the tooltip text when a curve of the 2D graph or a grid line lies under
@@ -293,6 +297,9 @@ public:
     int oem_char_width = 0;
     int oem_char_height = 0;
     const Surface* title_picture = nullptr;  // shown on the title page (784 by 482)
+    // The picture in device pixels that the last present showed, nullptr when it showed
+    // the surface itself; the rubber band erases its last outline from it.
+    const Surface* shown_picture = nullptr;
 
     double y_scale = 1;
     std::uint8_t progress_while_drawing = 0;
@@ -344,6 +351,9 @@ public:
     // Plot-window pixels of the mouse, for dragging and the wheel.
     double mouse_x = 0, mouse_y = 0;
     double previous_mouse_x = 0, previous_mouse_y = 0;
+    // What the wheel's steps have not moved the view yet: five times their delta, 120 of
+    // which make a pixel.
+    long long wheel_rest_x = 0, wheel_rest_y = 0;
     // 0 while a 3D picture is drawn (whatever thread draws it): scrolling, dragging and
     // the wheel wait for it.
     AtomicFlag interaction_enabled = 1;

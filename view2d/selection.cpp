@@ -5,6 +5,7 @@
 #include "view2d/selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "analysis/curve_data.h"
@@ -60,9 +61,15 @@ void GraphView::draw_rubber_band() {
         const int clip_top = pixel_int(margin_y) + top;
         const int clip_bottom = pixel_int(margin_y + client_height);
         window.set_clip_rect(0, clip_top, width, clip_bottom);
-        // Only the rows inside the clip are copied back from the surface.
+        // Only the rows inside the clip are copied back from the picture shown.
         const int rows = std::min(clip_bottom, pixel_int(client_height) + top) - clip_top;
-        window.copy_from(surface, 0, clip_top - top, width, rows, 0, clip_top);
+        if (shown_picture != nullptr && shown_picture->display_ratio() == window.ratio()) {
+            const double r = window.ratio();
+            window.copy_from(*shown_picture, 0, pixel_int((clip_top - top) * r), pixel_int(std::ceil(width * r)),
+                             pixel_int(std::ceil(rows * r)), 0, clip_top);
+        } else {
+            window.copy_from(surface, 0, clip_top - top, width, rows, 0, clip_top);
+        }
         window.select_pen(kMarkerPen);
         const int sx = pixel_int(scroll_x), sy = pixel_int(scroll_y) - top;
         const SelectionRect& r = selection;
@@ -84,7 +91,7 @@ void GraphView::on_mouse(const Event& event) {
         case EventKind::left_down: on_left_down(x, y); break;
         case EventKind::left_up: on_left_up(); break;
         case EventKind::right_up: on_right_up(x, y); break;
-        case EventKind::wheel: on_wheel(event.wheel_delta); break;
+        case EventKind::wheel: on_wheel(event.wheel_delta, event.wheel_delta_x); break;
         default: break;
     }
 }
@@ -170,13 +177,25 @@ void GraphView::on_right_up(int x, int y) {
     if (host.open_coordinate_information_at) host.open_coordinate_information_at(x, y);
 }
 
-void GraphView::on_wheel(int delta) {
+void GraphView::on_wheel(int delta, int delta_x) {
     if (!graph_shown || !interaction_enabled) return;
+    // One notch of 120 moves the view 5 pixels. A touchpad or a smooth-scrolling wheel
+    // sends parts of a notch: what they add up to below a whole pixel waits for the next
+    // step, so any steps move the view as far as notches of the same sum would.
+    auto pixels = [](long long& rest, int step) {
+        rest += 5LL * step;
+        const long long moved = rest / 120;
+        rest -= moved * 120;
+        return static_cast<double>(moved);
+    };
+    const double dy = pixels(wheel_rest_y, delta);
+    const double dx = pixels(wheel_rest_x, delta_x);
+    if (dx == 0 && dy == 0) return;
     previous_mouse_x = mouse_x;
     previous_mouse_y = mouse_y;
-    // One notch of 120 moves the view 5 pixels (integer arithmetic, as the wheel counts).
-    mouse_y += delta * 5 / 120;
-    pan(true);
+    mouse_x += dx;
+    mouse_y += dy;
+    pan(dx == 0);
 }
 
 // ---- the main window's commands ----

@@ -7,6 +7,7 @@
 #include "formula/display_settings.h"
 #include "platform/thread.h"
 #include "view2d/graph_view.h"
+#include "view3d/device_picture_3d.h"
 #include "view3d/projection.h"
 #include "view3d/rotation.h"
 #include "view3d/three_d_settings.h"
@@ -296,6 +297,13 @@ void fill_around(Surface& picture, int cw, int ch, int left, int top, int right,
 
 void compose_and_present(Surface& window) {
     GraphView& view = screen();
+    // On a HiDPI screen the picture in device pixels, while it can be drawn apart.
+    if (window.ratio() != 1) {
+        if (const Surface* picture = device_picture_3d(window.ratio())) {
+            view.present(window, picture);
+            return;
+        }
+    }
     ThreeDGraph& graph = g_three_d;
     const int cw = static_cast<int>(view.client_width), ch = static_cast<int>(view.client_height);
     const int mx = static_cast<int>(view.margin_x), my = static_cast<int>(view.margin_y);

@@ -50,8 +50,13 @@ TEST_F(ProgramTest, ThePictureIsCentredUnderTheToolbar) {
     const GraphView& view = g_screen_view;
     int left = (pixel_int(view.client_width) - kTitlePictureWidth) / 2;
     int top = (pixel_int(view.client_height) - kTitlePictureHeight) / 2 + view.toolbar_height;
-    EXPECT_EQ(view.toolbar_height, toolbar_height(*g_main.window));
-    EXPECT_GT(view.toolbar_height, 24);
+    // The toolbar lies in the frame's toolbar area, above the client area.
+    EXPECT_EQ(view.toolbar_height, 0);
+    const Rect bar = toolbar_screen_rect(*g_main.window);
+    int client_top_x = 0, client_top_y = 0;
+    g_main.window->client_to_screen(client_top_x, client_top_y);
+    EXPECT_GT(bar.height, 24);
+    EXPECT_LE(bar.y + bar.height, client_top_y);
     // The picture's grey border runs along its edges.
     EXPECT_EQ(g_main.window->pixel(left + 200, top), rgb(180, 180, 180));
     EXPECT_EQ(g_main.window->pixel(left, top + 100), rgb(180, 180, 180));

@@ -150,7 +150,7 @@ TEST(FrameWindowTest, ToolbarButtonsByCommand) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(toolbar_entries(*w), (std::vector<int>{0, 40009, 40010, 0, 40111}));
     EXPECT_TRUE(toolbar_visible(*w));
-    EXPECT_GT(toolbar_height(*w), 24);
+    EXPECT_EQ(toolbar_height(*w), 0);  // in the frame's toolbar area, not the client area
     toolbar_check(*w, 40010, true);
     EXPECT_TRUE(toolbar_press(*w, 40010));
     EXPECT_TRUE(toolbar_checked(*w, 40010));  // a click does not change the mark
@@ -167,8 +167,15 @@ TEST(FrameWindowTest, ToolbarButtonsByCommand) {
     EXPECT_GT(button.width, 0);
     Rect bar = toolbar_screen_rect(*w);
     EXPECT_EQ(toolbar_command_at(*w, bar.x + button.x + button.width / 2, bar.y + button.y + button.height / 2), 40009);
+    int client_x = 0, client_y = 0;
+    w->client_to_screen(client_x, client_y);
+    EXPECT_GT(bar.height, 24);
+    EXPECT_EQ(bar.y + bar.height, client_y);
+    // Hidden, it gives its room to the client area at once.
+    const int height = w->client_height();
     toolbar_show(*w, false);
-    EXPECT_EQ(toolbar_height(*w), 0);
+    EXPECT_FALSE(toolbar_visible(*w));
+    EXPECT_EQ(w->client_height(), height + bar.height);
     w->destroy();
     process_events();
 }

@@ -9,6 +9,7 @@
 #include "shell/commands.h"
 #include "shell/title_page.h"
 #include "view2d/graph_view.h"
+#include "view3d/rotation_animation.h"
 
 namespace {
 
@@ -65,6 +66,38 @@ TEST_F(RealDisplayTest, ReturningToTheTitlePageKeepsTheLayoutOfTheStart) {
     EXPECT_LE(bar.y + bar.height, main.client_height());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_LE(main.frame_rect().y + main.frame_rect().height, screen.bottom() + 1);
+}
+
+TEST_F(RealDisplayTest, TheCaptionButtonsOfATurnLeaveTheWindowMaximizedInPlace) {
+    start_shown();
+    Window& main = *g_main.window;
+    auto* frame = static_cast<QWidget*>(main.native_widget());
+    const WId native = frame->winId();
+    const Rect before = main.frame_rect();
+    // A turn takes the caption buttons away and asks for the maximized window; its end and
+    // every change of the rotation's controls give them back.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        main.set_frame_buttons(false, false, false);
+        view3d::g_rotation_host.maximise();
+        process_events(150);
+        EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(main.is_maximized());
+        main.set_frame_buttons(true, true, true);
+        main.set_frame_buttons(true, true, true);
+        view3d::g_rotation_host.maximise();
+        process_events(150);
+        EXPECT_TRUE(main.is_maximized());
+    }
+    // The same native window all along, never hidden, maximized where it was.
+    EXPECT_EQ(frame->winId(), native);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const Rect after = main.frame_rect();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_GE(after.y, 0);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include "shell/title_page.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/surface.h"
@@ -49,6 +52,38 @@ TEST(TitlePageTest, ThePictureShowsTheThreeCurvesInTheirColours) {
     EXPECT_GT(found["DERIVATIVE (sin(x)/x*80)"], 1000);
     EXPECT_GT(found["(sin(x)*x+10)"], 1000);
     EXPECT_GT(found[""], 300000);
+}
+
+TEST(TitlePageTest, AtRatioTwoThePictureHasTheDevicesDetailInTheSameColours) {
+    Surface logical, device;
+    draw_title_picture(logical);
+    draw_title_picture(device, 2);
+    // The same logical size, twice the pixels, shown two pixels to one.
+    ASSERT_EQ(device.width(), kTitlePictureWidth);
+    ASSERT_EQ(device.image().width(), 2 * kTitlePictureWidth);
+    EXPECT_EQ(device.display_ratio(), 2);
+    const QImage& pixels = device.image();
+    std::set<Colour> colours;
+    for (int y = 0; y < logical.height(); ++y)
+        for (int x = 0; x < logical.width(); ++x) colours.insert(logical.pixel(x, y));
+    // No colour that the picture at ratio 1 does not have (the tooltips compare them), and
+    // glyph and curve edges between logical pixels.
+    int foreign = 0, mixed = 0;
+    for (int y = 0; y + 1 < pixels.height(); y += 2)
+        for (int x = 0; x + 1 < pixels.width(); x += 2) {
+            const Colour c = pixels.pixel(x, y) & 0xFFFFFFu;
+            foreign += colours.count(c) == 0;
+            mixed += (pixels.pixel(x + 1, y + 1) & 0xFFFFFFu) != c;
+        }
+    EXPECT_EQ(foreign, 0);
+    EXPECT_GT(mixed, 1000);
+    // The curves are found under the pointer as at ratio 1.
+    std::map<std::string, int> found;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) ++found[title_tooltip_for_colour(device.pixel(x, y))];
+    EXPECT_GT(found["(sin(x)/x*80)"], 1000);
+    EXPECT_GT(found["DERIVATIVE (sin(x)/x*80)"], 1000);
+    EXPECT_GT(found["(sin(x)*x+10)"], 1000);
 }
 
 TEST(TitlePageTest, ToolbarTooltipsAndHelpPages) {

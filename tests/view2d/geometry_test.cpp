@@ -276,7 +276,7 @@ TEST_F(ViewTest, InvalidatePlotAsksTheHostForThePlotRowsAndIsANoOpWithoutOne) {
     EXPECT_EQ(bottom, 340);
 }
 
-TEST_F(ViewTest, LabelAndTitleFontsFollowTheGeometry) {
+TEST_F(ViewTest, TheTitleFontFollowsTheGeometry) {
     open_window();
     g_curves.x_begin = 0;
     g_curves.x_end = 1;
@@ -286,11 +286,7 @@ TEST_F(ViewTest, LabelAndTitleFontsFollowTheGeometry) {
     g_curves.function_count = 2;
     std::strcpy(g_first_function_text, "x");
     take_graph();
-    g_grid.x_step = 1 / view->scale * 60;  // 60 pixels: 0.95 * 60 = 57, held to 55 by the margin
-    view->update_label_font();
-    EXPECT_NEAR(view->label_font.char_width(), 5, 1);
-    EXPECT_LE(view->label_font.char_height(), 15);
-    EXPECT_GE(view->label_font.char_height(), 13);
+    // The label font's own size is in label_font_test.cpp.
     // The title: d = 2, at most (40 - 6) / 2 = 17 pixels high.
     EXPECT_LE(view->title_font.char_height(), 17);
     EXPECT_GT(view->title_font.char_height(), 10);

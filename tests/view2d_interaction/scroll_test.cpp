@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "interaction_fixture.h"
 
@@ -77,26 +78,63 @@ TEST_F(ScrollTest, NothingScrollsWhileA3DPictureIsDrawn) {
 TEST_F(ScrollTest, AWheelNotchMovesTheViewFivePixels) {
     struct Case {
         double start;
-        int delta;
+        std::vector<int> deltas;
         double expected;
     };
+    // A touchpad or a smooth-scrolling wheel sends parts of a notch; the parts add up.
     const Case cases[] = {
-        {100, 120, 95},                                   // away from the user: content higher on the canvas
-        {100, -120, 105}, {100, 240, 90}, {100, 60, 98},  // 60 * 5 / 120 = 2 in integers
-        {100, 23, 100},   {3, 120, 0},    {0, 120, 0},    // the top of the canvas
+        {100, {120}, 95},  // away from the user: content higher on the canvas
+        {100, {-120}, 105},
+        {100, {240}, 90},
+        {100, {60}, 98},  // half a notch: 2 of its 2.5 pixels, the rest waits
+        {100, {60, 60}, 95},
+        {100, {23}, 100},
+        {100, {15, 15, 15, 15, 15, 15, 15, 15}, 95},
+        {100, {30, 30, 30, 30, 30, 30, 30, 30}, 90},
+        {100, std::vector<int>(120, 1), 95},
+        {100, {7, 113, -15, -105}, 100},
+        {100, {-15, -15, -15, -15, -15, -15, -15, -15}, 105},
+        {3, {120}, 0},  // the top of the canvas
+        {0, {120}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.start) + " by " + std::to_string(c.delta));
+        SCOPED_TRACE(std::to_string(c.start) + " by " + std::to_string(c.deltas.size()) + " steps of " +
+                     std::to_string(c.deltas.front()));
+        SetUp();
         view->scroll_x = 200;
         view->scroll_y = c.start;
-        mouse(EventKind::wheel, 400, 300, c.delta);
+        for (int delta : c.deltas) mouse(EventKind::wheel, 400, 300, delta);
         EXPECT_DOUBLE_EQ(view->scroll_y, c.expected);
         EXPECT_EQ(view->scroll_x, 200);
+        TearDown();
     }
+    SetUp();
     // Before a graph mode was chosen the wheel does nothing.
     view->graph_shown = 0;
+    view->scroll_y = 100;
     mouse(EventKind::wheel, 400, 300, 120);
-    EXPECT_EQ(view->scroll_y, 0);
+    EXPECT_EQ(view->scroll_y, 100);
+}
+
+TEST_F(ScrollTest, HorizontalWheelStepsPanHorizontally) {
+    view->scroll_x = view->scroll_y = 200;
+    Event e;
+    e.kind = EventKind::wheel;
+    e.x = 400;
+    e.y = 300;
+    e.wheel_delta_x = 120;  // to the left: content further left on the canvas
+    view->on_mouse(e);
+    EXPECT_DOUBLE_EQ(view->scroll_x, 195);
+    EXPECT_DOUBLE_EQ(view->scroll_y, 200);
+    e.wheel_delta_x = -40;  // a third of a notch three times
+    for (int i = 0; i < 3; ++i) view->on_mouse(e);
+    EXPECT_DOUBLE_EQ(view->scroll_x, 200);
+    // Both at once (a diagonal swipe).
+    e.wheel_delta_x = -120;
+    e.wheel_delta = 120;
+    view->on_mouse(e);
+    EXPECT_DOUBLE_EQ(view->scroll_x, 205);
+    EXPECT_DOUBLE_EQ(view->scroll_y, 195);
 }
 
 TEST_F(ScrollTest, DraggingInMoveScreenModeMovesTheCanvasWithTheHandCursor) {

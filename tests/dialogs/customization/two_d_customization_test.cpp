@@ -261,7 +261,7 @@ TEST_F(CustomizationTest, OkSetsToolbarMouseFunctionAndTooltips) {
     ASSERT_EQ(draw_function("0", "10", "sin(x)"), 1);
     Window& main = *g_main.window;
     GraphView& view = g_screen_view;
-    const int toolbar = view.toolbar_height;
+    const int toolbar = toolbar_screen_rect(main).height;
     ASSERT_GT(toolbar, 0);
     const double client_height = view.client_height;
     run(
@@ -295,9 +295,9 @@ TEST_F(CustomizationTest, OkSetsToolbarMouseFunctionAndTooltips) {
         },
         run_two_d_customization);
     EXPECT_TRUE(toolbar_visible(main));
-    EXPECT_EQ(view.toolbar_height, toolbar);
+    EXPECT_EQ(view.toolbar_height, 0);  // it lies above the client area again
     EXPECT_EQ(view.client_height, client_height);
-    EXPECT_EQ(main.control_rect(kVerticalScrollBar).y, toolbar);
+    EXPECT_EQ(main.control_rect(kVerticalScrollBar).y, 0);
     EXPECT_EQ(view.mouse_mode, 0);
     EXPECT_TRUE(toolbar_checked(main, Command::mouse_move));
     EXPECT_FALSE(view.has_selection());

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dialogs/three_d_customization_dialog.h"
+#include "platform/toolbar.h"
 #include "three_d_dialog_fixture.h"
 #include "view2d/graph_view.h"
 
@@ -185,7 +186,7 @@ TEST_F(CustomizationTest, OkWithShadingShowsTheProgressAndCancelStopsTheShadows)
 TEST_F(CustomizationTest, WithoutTheToolbarItsHeightGoesToTheGraph) {
     enter_surface();
     GraphView& view = g_screen_view;
-    const int toolbar = view.toolbar_height;
+    const int toolbar = toolbar_screen_rect(*g_main.window).height;
     const double client = view.client_height;
     ASSERT_GT(toolbar, 0);
     customize([](Window& w) {
