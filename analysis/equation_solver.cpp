@@ -45,15 +45,20 @@ Grid grid_of(const FormulaStore& store, const CurveData& curves) {
     return grid;
 }
 
-// One thread's share of a run: its own copy of the equation slot, the values of the row
-// above the one it solves, and the solutions it found. Each starts a cache line of its own,
-// so one thread's writes at every point never slow the reads of the next.
+// One thread's share of a run: its own copy of the equation slot and block room, the
+// values of the row above the one it solves, and the solutions it found. Each starts a
+// cache line of its own, so one thread's writes at every point never slow the reads of the
+// next.
 struct alignas(64) RowSolver {
     const Grid* grid = nullptr;
     const AtomicFlag* running = nullptr;
     FormulaSlot slot;
+    ProgramBlockRoom room;
     double log_factor = 1;
     std::uint8_t indefinite = 0;
+    std::vector<double> row_ys;  // the row's y at every column, for the block path
+    std::vector<double> row_values;
+    std::vector<std::uint8_t> row_undefined;
     std::vector<double> row_above;
     int last_row = -1;  // the row whose values row_above holds
     std::vector<SolutionPoint> found;
@@ -61,6 +66,22 @@ struct alignas(64) RowSolver {
     bool value(double x, double y, double& f) {
         f = evaluate_slot(slot, x, y, log_factor, indefinite);
         return !indefinite;
+    }
+
+    // F at every column of a row into row_values and row_undefined, a block of columns at a
+    // time; false when `running` was cleared meanwhile.
+    bool evaluate_row(int row) {
+        const std::size_t columns = grid->xs.size();
+        row_ys.assign(columns, grid->ys[static_cast<std::size_t>(row)]);
+        row_values.resize(columns);
+        row_undefined.resize(columns);
+        for (std::size_t first = 0; first < columns; first += kBlockPoints) {
+            if (!*running) return false;
+            const int count = static_cast<int>(std::min<std::size_t>(kBlockPoints, columns - first));
+            evaluate_slot_block(slot, room, grid->xs.data() + first, row_ys.data() + first, count, log_factor,
+                                row_values.data() + first, row_undefined.data() + first);
+        }
+        return true;
     }
 
     // Bisects F between t_positive (F > 0) and t_negative (F < 0) along one axis; `at`
@@ -85,17 +106,15 @@ struct alignas(64) RowSolver {
 
     // The values of a row, as its own scan leaves them for the row below.
     bool fill_row_above(int row) {
-        const double y = grid->ys[static_cast<std::size_t>(row)];
-        for (std::size_t column = 0; column < grid->xs.size(); ++column) {
-            if (!*running) return false;
-            value(grid->xs[column], y, row_above[column]);
-        }
+        if (!evaluate_row(row)) return false;
+        row_above.swap(row_values);
         last_row = row;
         return true;
     }
 
     bool solve_row(int row) {
         if (row > 0 && last_row != row - 1 && !fill_row_above(row - 1)) return false;
+        if (!evaluate_row(row)) return false;
         const double y = grid->ys[static_cast<std::size_t>(row)];
         const double dy = grid->dy;
         const double eps = grid->eps;
@@ -103,8 +122,8 @@ struct alignas(64) RowSolver {
         for (std::size_t column = 0; column < grid->xs.size(); ++column) {
             if (!*running) return false;
             const double x = grid->xs[column];
-            double v;
-            bool defined = value(x, y, v);
+            const double v = row_values[column];
+            const bool defined = row_undefined[column] == 0;
             if (defined && std::fabs(v) < eps) {
                 found.push_back({x, y});
                 row_above[column] = v;

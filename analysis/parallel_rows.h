@@ -39,10 +39,13 @@
 #include "formula/flag.h"
 
 // The number of threads for a grid: `requested` when it is positive (at most
-// kMostRowThreads), else the machine's (std::thread::hardware_concurrency), one when that
-// is unknown or a single core.
+// kMostRowThreads), else the number of CPUs the process may run on (process_cpu_count).
 inline constexpr int kMostRowThreads = 256;
 int row_thread_count(int requested = 0);
+
+// The CPUs the calling thread may run on (its affinity mask, sched_getaffinity), else the
+// machine's (std::thread::hardware_concurrency); at least one.
+int process_cpu_count();
 
 // Runs row_function(context, row) for every row on contexts.size() threads (one thread per
 // context; at least one context). False when `running` was cleared or a row function

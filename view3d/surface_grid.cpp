@@ -80,19 +80,37 @@ void refine_extreme(FormulaSlot& slot, double log_factor, const SurfacePoint& lo
 
 }  // namespace
 
-int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, double log_factor,
+int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, SurfaceRowRoom& room, double log_factor,
                         const AtomicFlag& running) {
     std::vector<SurfacePoint>& row = grid.rows[static_cast<std::size_t>(i)];
+    const auto columns = static_cast<std::size_t>(grid.ny + 1);
     const double dy = (grid.y_end - grid.y_beg) / grid.ny;
+    room.xs.assign(columns, x);
+    room.ys.resize(columns);
     double y = grid.y_beg;
-    int defined = 0;
-    for (int j = 0; j <= grid.ny; ++j, y += dy) {
+    for (double& value : room.ys) {
+        value = y;
+        y += dy;
+    }
+    // F along the whole row first, a block of points at a time.
+    room.zs.resize(columns);
+    room.undefined.resize(columns);
+    for (std::size_t first = 0; first < columns; first += kBlockPoints) {
         if (!running) return -1;
-        SurfacePoint& point = row[static_cast<std::size_t>(j)];
+        const int count = static_cast<int>(std::min<std::size_t>(kBlockPoints, columns - first));
+        evaluate_slot_block(slot, room.block, room.xs.data() + first, room.ys.data() + first, count, log_factor,
+                            room.zs.data() + first, room.undefined.data() + first);
+    }
+    int defined = 0;
+    for (std::size_t j = 0; j < columns; ++j) {
+        if (!running) return -1;
+        SurfacePoint& point = row[j];
         point.x = x;
-        point.y = y;
+        point.y = room.ys[j];
+        point.z = room.zs[j];
         point.shadowed = 0;
-        if (!sample(slot, x, y, log_factor, point.z)) {
+        // Not defined, or not finite: an overflow must never reach a pixel conversion.
+        if (room.undefined[j] != 0 || !std::isfinite(point.z)) {
             point.undefined = 1;
             continue;
         }
@@ -111,10 +129,11 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, d
 
 namespace {
 
-// One thread's share of a computation: its own copy of the equation slot and the defined
-// points of its rows.
+// One thread's share of a computation: its own copy of the equation slot, the room of its
+// rows and the defined points of its rows.
 struct alignas(64) SurfaceRows {
     FormulaSlot slot;
+    SurfaceRowRoom room;
     int defined = 0;
 };
 
@@ -124,7 +143,7 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
                               const AtomicFlag& running, int threads) {
     const std::vector<double> xs = surface_row_xs(grid);
     std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)),
-                                      SurfaceRows{store.slot(SlotId::equation), 0});
+                                      SurfaceRows{store.slot(SlotId::equation), {}, 0});
     // The percentage of x of the first row not done yet, each value once.
     int last_percent = -1;
     auto rows_done = [&](int done) {
@@ -137,8 +156,8 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     const bool finished = run_rows(
         grid.nx + 1, contexts,
         [&](SurfaceRows& rows, int i) {
-            const int defined =
-                compute_surface_row(grid, i, xs[static_cast<std::size_t>(i)], rows.slot, store.log_factor, running);
+            const int defined = compute_surface_row(grid, i, xs[static_cast<std::size_t>(i)], rows.slot, rows.room,
+                                                    store.log_factor, running);
             if (defined < 0) return false;
             rows.defined += defined;
             return true;

@@ -109,10 +109,18 @@ enum class SurfaceResult : std::uint8_t {
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
                               const AtomicFlag& running, int threads = 0);
 
-// Row i of the grid, at x: samples F at every y_j, refines local extremes along y, and
-// returns the number of defined points, or -1 when `running` was cleared. `slot` is the
-// row's own copy of the formula (evaluation writes into it).
-int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, double log_factor,
+// What a thread keeps between the rows it computes: F's arguments and outcomes along one
+// row and the room of the block evaluation.
+struct SurfaceRowRoom {
+    std::vector<double> xs, ys, zs;
+    std::vector<std::uint8_t> undefined;
+    ProgramBlockRoom block;
+};
+
+// Row i of the grid, at x: samples F at every y_j (a block of points at a time), refines
+// local extremes along y, and returns the number of defined points, or -1 when `running`
+// was cleared. `slot` and `room` are the calling thread's own (evaluation writes into them).
+int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, SurfaceRowRoom& room, double log_factor,
                         const AtomicFlag& running);
 
 // The x of every row: the running sum x_beg, x_beg + dx, ... (nx + 1 values).
