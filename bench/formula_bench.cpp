@@ -1,6 +1,8 @@
 // Nanoseconds per evaluation of the seven bench formulas, the inner loop of every curve and
-// grid, three ways on the same points: the program's own `evaluate`, muParser and a native
-// C++ expression. bench_main.cpp prints the ratio Quorvane / muParser per formula.
+// grid, four ways on the same points: the program's own `evaluate` point by point, the
+// program's block path (a block of kBlockPoints points per iteration, as a grid's row
+// takes it), muParser and a native C++ expression. bench_main.cpp prints the time per
+// point and the ratios per formula.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -52,6 +54,32 @@ void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
     }
 }
 
+void formula_block(benchmark::State& state, const BenchFormula& formula) {
+    FormulaStore store;
+    char text[kMaxTypedLength + 1];
+    std::strcpy(text, formula.quorvane);
+    if (!store.validate(text, ValidationMode::equation)) {
+        state.SkipWithError(store.validation_message);
+        return;
+    }
+    store.compile(SlotId::equation);
+    FormulaSlot& slot = store.slot(SlotId::equation);
+    ProgramBlockRoom room;
+    double xs[kBlockPoints], ys[kBlockPoints], values[kBlockPoints];
+    std::uint8_t indefinite[kBlockPoints];
+    double x = kStartX;
+    for (double& y : ys) y = kY;
+    for (auto _ : state) {
+        // The same walk of x, each block's points from its first (no chain of additions).
+        for (int k = 0; k < kBlockPoints; ++k) xs[k] = x + k * kStepX;
+        x += kBlockPoints * kStepX;
+        evaluate_slot_block(slot, room, xs, ys, kBlockPoints, store.log_factor, values, indefinite);
+        benchmark::DoNotOptimize(values);
+        benchmark::DoNotOptimize(indefinite);
+    }
+    state.counters["points"] = kBlockPoints;
+}
+
 void formula_muparser(benchmark::State& state, const BenchFormula& formula) {
     double x = kStartX, y = kY;
     mu::Parser parser;
@@ -83,6 +111,7 @@ void formula_native(benchmark::State& state, const BenchFormula& formula) {
 
 #define QUORVANE_FORMULA_BENCH(name, formula)           \
     BENCHMARK_CAPTURE(formula_quorvane, name, formula); \
+    BENCHMARK_CAPTURE(formula_block, name, formula);    \
     BENCHMARK_CAPTURE(formula_muparser, name, formula); \
     BENCHMARK_CAPTURE(formula_native, name, formula)
 

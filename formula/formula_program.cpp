@@ -320,13 +320,12 @@ void run_steps_on_block(const FormulaProgram& program, double* rows, const doubl
                 break;
             case ProgramOp::multiply: each_point(n, out, a, b, [](double p, double q) { return p * q; }); break;
             case ProgramOp::divide:
-                // divide_step without branches: every choice computed, the reducer's kept.
-                each_point_flagged(n, out, a, b, flag, [](double p, double q, std::uint8_t& f) {
-                    const bool by_zero = q == 0;
-                    f |= static_cast<std::uint8_t>(by_zero && p == 0);
-                    const double by_zero_value = p == 0 ? 1.0 : p * kDivideByZeroFactor;
-                    return by_zero ? by_zero_value : p * (1 / q);
-                });
+                // divide_step in two passes, so that the first vectorizes: the reciprocal's
+                // product everywhere, then the points whose divisor is exactly 0.
+                each_point(n, out, a, b, [](double p, double q) { return p * (1 / q); });
+                for (int k = 0; k < n; ++k) {
+                    if (b[k] == 0) out[k] = divide_step(a[k], b[k], flag[k]);
+                }
                 break;
             case ProgramOp::square: each_point(n, out, a, a, [](double p, double) { return p * p; }); break;
             case ProgramOp::power_integer:

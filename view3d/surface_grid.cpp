@@ -42,38 +42,46 @@ void SurfaceGrid::release() {
     defined_count = 0;
 }
 
-std::vector<double> surface_row_xs(const SurfaceGrid& grid) {
-    std::vector<double> xs(static_cast<std::size_t>(grid.nx + 1));
-    const double dx = (grid.x_end - grid.x_beg) / grid.nx;
-    double x = grid.x_beg;
-    for (double& value : xs) {
-        value = x;
-        x += dx;
+namespace {
+
+// begin, begin + step, (begin + step) + step, ...: intervals + 1 values.
+std::vector<double> running_sums(double begin, double end, int intervals) {
+    std::vector<double> sums(static_cast<std::size_t>(intervals + 1));
+    const double step = (end - begin) / intervals;
+    double sum = begin;
+    for (double& value : sums) {
+        value = sum;
+        sum += step;
     }
-    return xs;
+    return sums;
 }
+
+}  // namespace
+
+std::vector<double> surface_row_xs(const SurfaceGrid& grid) { return running_sums(grid.x_beg, grid.x_end, grid.nx); }
+
+std::vector<double> surface_column_ys(const SurfaceGrid& grid) { return running_sums(grid.y_beg, grid.y_end, grid.ny); }
 
 namespace {
 
-// F at (x, y); false when it is not defined there or its value is not finite (an overflow
-// must never reach a pixel conversion).
-bool sample(FormulaSlot& slot, double x, double y, double log_factor, double& z) {
-    std::uint8_t indefinite = 0;
-    z = evaluate_slot(slot, x, y, log_factor, indefinite);
-    return indefinite == 0 && std::isfinite(z);
-}
-
-// Ten samples between the outer points of a local extreme along y; the best one replaces
-// the middle point's z and y. Samples where F is undefined take no part.
-void refine_extreme(FormulaSlot& slot, double log_factor, const SurfacePoint& low, SurfacePoint& middle,
-                    const SurfacePoint& high, bool maximum) {
-    for (int k = 0; k < 10; ++k) {
-        const double y = low.y + k * (high.y - low.y) / 10;
-        double z;
-        if (!sample(slot, middle.x, y, log_factor, z)) continue;
-        if (maximum ? z > middle.z : z < middle.z) {
-            middle.z = z;
-            middle.y = y;
+// Ten samples between the outer points of a local extreme along y, as one block; the best
+// one replaces the middle point's z and y. Samples where F is not defined, or not finite,
+// take no part.
+void refine_extreme(FormulaSlot& slot, SurfaceRowRoom& room, double log_factor, const SurfacePoint& low,
+                    SurfacePoint& middle, const SurfacePoint& high, bool maximum) {
+    constexpr int kSamples = 10;
+    double xs[kSamples], ys[kSamples], zs[kSamples];
+    std::uint8_t undefined[kSamples];
+    for (int k = 0; k < kSamples; ++k) {
+        xs[k] = middle.x;
+        ys[k] = low.y + k * (high.y - low.y) / 10;
+    }
+    evaluate_slot_block(slot, room.block, xs, ys, kSamples, log_factor, zs, undefined);
+    for (int k = 0; k < kSamples; ++k) {
+        if (undefined[k] != 0 || !std::isfinite(zs[k])) continue;
+        if (maximum ? zs[k] > middle.z : zs[k] < middle.z) {
+            middle.z = zs[k];
+            middle.y = ys[k];
         }
     }
 }
@@ -84,14 +92,8 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, S
                         const AtomicFlag& running) {
     std::vector<SurfacePoint>& row = grid.rows[static_cast<std::size_t>(i)];
     const auto columns = static_cast<std::size_t>(grid.ny + 1);
-    const double dy = (grid.y_end - grid.y_beg) / grid.ny;
+    if (room.ys.size() != columns) room.ys = surface_column_ys(grid);
     room.xs.assign(columns, x);
-    room.ys.resize(columns);
-    double y = grid.y_beg;
-    for (double& value : room.ys) {
-        value = y;
-        y += dy;
-    }
     // F along the whole row first, a block of points at a time.
     room.zs.resize(columns);
     room.undefined.resize(columns);
@@ -119,8 +121,10 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, S
         if (j >= 2 && row[j - 2].undefined == 0 && row[j - 1].undefined == 0) {
             const SurfacePoint& low = row[j - 2];
             SurfacePoint& middle = row[j - 1];
-            if (middle.z > low.z && middle.z > point.z) refine_extreme(slot, log_factor, low, middle, point, true);
-            if (middle.z < low.z && middle.z < point.z) refine_extreme(slot, log_factor, low, middle, point, false);
+            if (middle.z > low.z && middle.z > point.z)
+                refine_extreme(slot, room, log_factor, low, middle, point, true);
+            if (middle.z < low.z && middle.z < point.z)
+                refine_extreme(slot, room, log_factor, low, middle, point, false);
         }
         ++defined;
     }
@@ -142,8 +146,9 @@ struct alignas(64) SurfaceRows {
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
                               const AtomicFlag& running, int threads) {
     const std::vector<double> xs = surface_row_xs(grid);
-    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)),
-                                      SurfaceRows{store.slot(SlotId::equation), {}, 0});
+    SurfaceRows prototype{store.slot(SlotId::equation), {}, 0};
+    prototype.room.ys = surface_column_ys(grid);
+    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)), prototype);
     // The percentage of x of the first row not done yet, each value once.
     int last_percent = -1;
     auto rows_done = [&](int done) {

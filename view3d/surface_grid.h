@@ -109,22 +109,27 @@ enum class SurfaceResult : std::uint8_t {
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
                               const AtomicFlag& running, int threads = 0);
 
-// What a thread keeps between the rows it computes: F's arguments and outcomes along one
-// row and the room of the block evaluation.
+// What a thread keeps between the rows it computes: the y of every column (the same for
+// every row: surface_column_ys), F's arguments and outcomes along one row and the room of
+// the block evaluation.
 struct SurfaceRowRoom {
-    std::vector<double> xs, ys, zs;
+    std::vector<double> ys;
+    std::vector<double> xs, zs;
     std::vector<std::uint8_t> undefined;
     ProgramBlockRoom block;
 };
 
 // Row i of the grid, at x: samples F at every y_j (a block of points at a time), refines
 // local extremes along y, and returns the number of defined points, or -1 when `running`
-// was cleared. `slot` and `room` are the calling thread's own (evaluation writes into them).
+// was cleared. `slot` and `room` are the calling thread's own (evaluation writes into them);
+// room.ys is filled for the grid when it does not hold ny + 1 values.
 int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, SurfaceRowRoom& room, double log_factor,
                         const AtomicFlag& running);
 
 // The x of every row: the running sum x_beg, x_beg + dx, ... (nx + 1 values).
 std::vector<double> surface_row_xs(const SurfaceGrid& grid);
+// The y of every column: the running sum y_beg, y_beg + dy, ... (ny + 1 values).
+std::vector<double> surface_column_ys(const SurfaceGrid& grid);
 
 // Rewrites every z_shown and sets z_min and z_max: reset 'y' chooses the automatic factor
 // (after a computation), 'n' keeps the factor the 3D customization dialog set.
