@@ -286,7 +286,7 @@ inline void each_point(int n, double* __restrict r, const double* __restrict a, 
     for (int k = 0; k < n; ++k) r[k] = op(a[k], b[k]);
 }
 
-// The same for a step that may raise its point's flag (or, for a power, reads it).
+// The same for a power step, which reads the flag its point has so far and may raise it.
 template <typename Op>
 inline void each_point_flagged(int n, double* __restrict r, const double* __restrict a, const double* __restrict b,
                                std::uint8_t* __restrict flag, Op op) {
