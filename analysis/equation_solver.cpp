@@ -219,8 +219,9 @@ bool solve_equation(FormulaStore& store, const CurveData& curves, const Progress
     prototype.slot = store.slot(SlotId::equation);
     prototype.log_factor = store.log_factor;
     prototype.row_above.assign(grid.xs.size(), 0.0);
-    std::vector<RowSolver> solvers(static_cast<std::size_t>(std::min(row_thread_count(threads), std::max(rows, 1))),
-                                   prototype);
+    const long long points = static_cast<long long>(rows) * static_cast<long long>(grid.xs.size());
+    std::vector<RowSolver> solvers(
+        static_cast<std::size_t>(std::min(row_thread_count_for(threads, points), std::max(rows, 1))), prototype);
 
     // The y of the next row to finish, and the range's end once all have.
     auto report = [&](int rows_done) {

@@ -25,3 +25,10 @@ int row_thread_count(int requested) {
     if (requested > 0) return std::min(requested, kMostRowThreads);
     return std::min(process_cpu_count(), kMostRowThreads);
 }
+
+int row_thread_count_for(int requested, long long points) {
+    const int threads = row_thread_count(requested);
+    if (requested > 0) return threads;
+    const long long by_work = std::max(1LL, points / kPointsPerRowThread);
+    return static_cast<int>(std::min<long long>(threads, by_work));
+}

@@ -148,7 +148,8 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     const std::vector<double> xs = surface_row_xs(grid);
     SurfaceRows prototype{store.slot(SlotId::equation), {}, 0};
     prototype.room.ys = surface_column_ys(grid);
-    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)), prototype);
+    const long long points = static_cast<long long>(grid.nx + 1) * (grid.ny + 1);
+    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count_for(threads, points)), prototype);
     // The percentage of x of the first row not done yet, each value once.
     int last_percent = -1;
     auto rows_done = [&](int done) {

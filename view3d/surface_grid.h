@@ -103,9 +103,10 @@ enum class SurfaceResult : std::uint8_t {
 };
 
 // Samples the equation slot of `store` over the grid's range (allocate first) while
-// `running` stays set, on `threads` threads (0: as many as the machine has cores); the
-// percentage of x of the rows done goes to `sink`, from any of the threads. A complete run
-// sets diag, the Z limits (apply_z_limits with reset 'y') and the centre.
+// `running` stays set, on `threads` threads (0: one per CPU the process may use, fewer for
+// a small grid: row_thread_count_for); the percentage of x of the rows done goes to `sink`,
+// from any of the threads. A complete run sets diag, the Z limits (apply_z_limits with
+// reset 'y') and the centre.
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
                               const AtomicFlag& running, int threads = 0);
 

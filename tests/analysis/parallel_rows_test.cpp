@@ -55,4 +55,16 @@ TEST(RowThreads, CountTheCpusOfTheAffinityMaskNotTheMachines) {
     EXPECT_EQ(allowed_cpus(), all);
 }
 
+TEST(RowThreads, ASmallGridGetsFewerThreads) {
+    // One thread per kPointsPerRowThread points at most, at least one; a count asked for
+    // stands.
+    const int cpus = row_thread_count();
+    EXPECT_EQ(row_thread_count_for(0, 101 * 101), 1);  // the default surface
+    EXPECT_EQ(row_thread_count_for(0, 0), 1);
+    EXPECT_EQ(row_thread_count_for(0, 3 * kPointsPerRowThread), std::min(cpus, 3));
+    EXPECT_EQ(row_thread_count_for(0, 2001LL * 2001),
+              std::min(cpus, static_cast<int>(2001LL * 2001 / kPointsPerRowThread)));
+    EXPECT_EQ(row_thread_count_for(5, 10), 5);
+}
+
 }  // namespace
