@@ -37,16 +37,24 @@ const BenchFormula kLongMixed{
 // Every path walks x from 0.1 in steps of 1e-6 with y = 0.7.
 constexpr double kStartX = 0.1, kStepX = 1e-6, kY = 0.7;
 
-void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
-    FormulaStore store;
+// The formula compiled into the equation slot of `store`, or null (the run skipped with the
+// validation message).
+FormulaSlot* compiled(benchmark::State& state, FormulaStore& store, const BenchFormula& formula) {
     char text[kMaxTypedLength + 1];
     std::strcpy(text, formula.quorvane);
     if (!store.validate(text, ValidationMode::equation)) {
         state.SkipWithError(store.validation_message);
-        return;
+        return nullptr;
     }
     store.compile(SlotId::equation);
-    FormulaSlot& slot = store.slot(SlotId::equation);
+    return &store.slot(SlotId::equation);
+}
+
+void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
+    FormulaStore store;
+    FormulaSlot* slot_of_formula = compiled(state, store, formula);
+    if (slot_of_formula == nullptr) return;
+    FormulaSlot& slot = *slot_of_formula;
     double x = kStartX;
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.evaluate(x, &slot, kY));
@@ -56,14 +64,9 @@ void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
 
 void formula_block(benchmark::State& state, const BenchFormula& formula) {
     FormulaStore store;
-    char text[kMaxTypedLength + 1];
-    std::strcpy(text, formula.quorvane);
-    if (!store.validate(text, ValidationMode::equation)) {
-        state.SkipWithError(store.validation_message);
-        return;
-    }
-    store.compile(SlotId::equation);
-    FormulaSlot& slot = store.slot(SlotId::equation);
+    FormulaSlot* slot_of_formula = compiled(state, store, formula);
+    if (slot_of_formula == nullptr) return;
+    FormulaSlot& slot = *slot_of_formula;
     ProgramBlockRoom room;
     double xs[kBlockPoints], ys[kBlockPoints], values[kBlockPoints];
     std::uint8_t indefinite[kBlockPoints];
