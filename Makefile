@@ -51,7 +51,7 @@ bench: deps
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS ?= formula prompt number_boxes entries_file cli
+FUZZ_TARGETS ?= formula formula_block prompt number_boxes entries_file cli
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DQUORVANE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)

@@ -64,6 +64,28 @@ public:
 private:
     Value f(double x) { return evaluate_at(store_, slot_, x); }
 
+    // The regular sample at x, the next of the walk x0, x0 + dx, ...: the samples ahead are
+    // evaluated a block at a time (each once, as before, only earlier), the searches between
+    // them stay point by point. A walk that does not continue where the block left off
+    // starts a new block at x.
+    Value regular_sample(double x, double dx) {
+        if (ahead_next_ == ahead_count_ || ahead_xs_[ahead_next_] != x) {
+            ahead_xs_[0] = x;
+            ahead_count_ = 1;
+            while (ahead_count_ < kBlockPoints) {
+                const double previous = ahead_xs_[ahead_count_ - 1];
+                const double next = previous + dx;
+                if (!(next > previous) || !(next <= x1_)) break;
+                ahead_xs_[ahead_count_++] = next;
+            }
+            evaluate_slot_block(slot_, ahead_room_, ahead_xs_, kZeros, ahead_count_, store_.log_factor, ahead_ys_,
+                                ahead_undefined_);
+            ahead_next_ = 0;
+        }
+        const int k = ahead_next_++;
+        return {ahead_ys_[k], ahead_undefined_[k] != 0};
+    }
+
     // Writes every field, so no record keeps marks from an earlier run.
     void put(int i, double x, Value v, std::uint8_t keep) {
         if (static_cast<std::size_t>(i) >= points_.size()) {
@@ -107,7 +129,7 @@ private:
             ++sample;
             report_progress(x, sink_, kProgressXRange, curves_);
             if (stop_requested()) return false;
-            Value v = f(x);
+            Value v = regular_sample(x, dx);
             if (!v.undefined) {
                 if (n_ > 0 && points_[n_ - 1].undefined) search_border(points_[n_ - 1].x, x, false);
                 if (previous_value < v.y) direction = kRising;
@@ -268,6 +290,15 @@ private:
     const int samples_;
     int n_ = 0;
     double y_min_ = kHugeValue, y_max_ = -kHugeValue;
+
+    // The regular samples evaluated ahead (regular_sample).
+    static constexpr double kZeros[kBlockPoints] = {};  // y of a 2D function
+    ProgramBlockRoom ahead_room_;
+    double ahead_xs_[kBlockPoints] = {};
+    double ahead_ys_[kBlockPoints] = {};
+    std::uint8_t ahead_undefined_[kBlockPoints] = {};
+    int ahead_count_ = 0;
+    int ahead_next_ = 0;
 };
 
 // A bracket the wrong way round or not made of numbers cannot be scanned.

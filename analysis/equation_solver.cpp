@@ -15,7 +15,8 @@ namespace {
 // changes but F never shrinks below the precision.
 constexpr double kBisectionResolution = 1e-12;
 
-bool opposite_signs(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0); }
+// Without branches: the sign changes of a row are marked for all its columns at once.
+bool opposite_signs(double a, double b) { return ((a > 0) & (b < 0)) | ((a < 0) & (b > 0)); }
 
 // The grid of one run: the x of every column and the y of every row, each a running sum of
 // its step from the range's start, exactly as a single scan over the rows steps them.
@@ -45,92 +46,162 @@ Grid grid_of(const FormulaStore& store, const CurveData& curves) {
     return grid;
 }
 
-// One thread's share of a run: its own copy of the equation slot, the values of the row
-// above the one it solves, and the solutions it found. Each starts a cache line of its own,
-// so one thread's writes at every point never slow the reads of the next.
+// A bisection of F between `positive` (F > 0) and `negative` (F < 0) along one axis, at a
+// fixed value of the other: along y at x = fixed, or along x at y = fixed.
+struct Bisection {
+    double fixed;
+    double positive;
+    double negative;
+    bool along_y;
+};
+
+// One thread's share of a run: its own copy of the equation slot and block room, the
+// values of the row above the one it solves, and the solutions it found. Each starts a
+// cache line of its own, so one thread's writes at every point never slow the reads of the
+// next.
 struct alignas(64) RowSolver {
     const Grid* grid = nullptr;
     const AtomicFlag* running = nullptr;
     FormulaSlot slot;
+    ProgramBlockRoom room;
     double log_factor = 1;
-    std::uint8_t indefinite = 0;
+    std::vector<double> row_ys;  // the row's y at every column, for the block path
+    std::vector<double> row_values;
+    std::vector<std::uint8_t> row_undefined;
+    std::vector<double> row_events;  // the columns that need a look (mark_events)
     std::vector<double> row_above;
-    int last_row = -1;  // the row whose values row_above holds
+    int last_row = -1;                  // the row whose values row_above holds
+    std::vector<Bisection> bisections;  // the row's, run side by side at its end
+    std::vector<double> midpoints, midpoint_xs, midpoint_ys, midpoint_values;
+    std::vector<std::uint8_t> midpoint_undefined;
     std::vector<SolutionPoint> found;
 
-    bool value(double x, double y, double& f) {
-        f = evaluate_slot(slot, x, y, log_factor, indefinite);
-        return !indefinite;
+    // F at every column of a row into row_values and row_undefined, a block of columns at a
+    // time; false when `running` was cleared meanwhile.
+    bool evaluate_row(int row) {
+        const std::size_t columns = grid->xs.size();
+        row_ys.assign(columns, grid->ys[static_cast<std::size_t>(row)]);
+        row_values.resize(columns);
+        row_undefined.resize(columns);
+        for (std::size_t first = 0; first < columns; first += kBlockPoints) {
+            if (!*running) return false;
+            const int count = static_cast<int>(std::min<std::size_t>(kBlockPoints, columns - first));
+            evaluate_slot_block(slot, room, grid->xs.data() + first, row_ys.data() + first, count, log_factor,
+                                row_values.data() + first, row_undefined.data() + first);
+        }
+        return true;
     }
 
-    // Bisects F between t_positive (F > 0) and t_negative (F < 0) along one axis; `at`
-    // gives F and its definedness at a value of that axis.
-    template <typename At>
-    bool bisect(double t_positive, double t_negative, At at, double& solution) {
-        for (;;) {
-            double m = (t_positive + t_negative) / 2;
-            if (std::fabs(m - t_positive) < kBisectionResolution || std::fabs(m - t_negative) < kBisectionResolution) {
-                return false;
+    // Runs the row's bisections side by side: each round takes one step of every bisection
+    // still going, with their midpoints evaluated as one block, so each sees the midpoints
+    // it would see on its own. A bisection gives up when the midpoint comes within the
+    // resolution of either end or F is not defined there, and ends with a solution where
+    // abs(F) < eps; otherwise the midpoint replaces the end of its sign.
+    void run_bisections() {
+        std::size_t going = bisections.size();
+        midpoints.resize(going);
+        midpoint_xs.resize(going);
+        midpoint_ys.resize(going);
+        midpoint_values.resize(going);
+        midpoint_undefined.resize(going);
+        while (going > 0) {
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < going; ++k) {
+                const Bisection& b = bisections[k];
+                const double m = (b.positive + b.negative) / 2;
+                if (std::fabs(m - b.positive) < kBisectionResolution ||
+                    std::fabs(m - b.negative) < kBisectionResolution) {
+                    continue;
+                }
+                bisections[kept] = b;
+                midpoints[kept] = m;
+                midpoint_xs[kept] = b.along_y ? b.fixed : m;
+                midpoint_ys[kept] = b.along_y ? m : b.fixed;
+                ++kept;
             }
-            double f;
-            bool defined = at(m, f);
-            if (defined && std::fabs(f) < grid->eps) {
-                solution = m;
-                return true;
+            going = kept;
+            evaluate_slot_block(slot, room, midpoint_xs.data(), midpoint_ys.data(), static_cast<int>(going), log_factor,
+                                midpoint_values.data(), midpoint_undefined.data());
+            kept = 0;
+            for (std::size_t k = 0; k < going; ++k) {
+                Bisection b = bisections[k];
+                const double m = midpoints[k];
+                const double f = midpoint_values[k];
+                if (midpoint_undefined[k] != 0) continue;
+                if (std::fabs(f) < grid->eps) {
+                    found.push_back(b.along_y ? SolutionPoint{b.fixed, m} : SolutionPoint{m, b.fixed});
+                    continue;
+                }
+                (f > 0 ? b.positive : b.negative) = m;
+                bisections[kept++] = b;
             }
-            if (!defined) return false;
-            (f > 0 ? t_positive : t_negative) = m;
+            going = kept;
         }
+        bisections.clear();
     }
 
     // The values of a row, as its own scan leaves them for the row below.
     bool fill_row_above(int row) {
-        const double y = grid->ys[static_cast<std::size_t>(row)];
-        for (std::size_t column = 0; column < grid->xs.size(); ++column) {
-            if (!*running) return false;
-            value(grid->xs[column], y, row_above[column]);
-        }
+        if (!evaluate_row(row)) return false;
+        row_above.swap(row_values);
         last_row = row;
         return true;
     }
 
+    // Which columns of the row just evaluated need more than to be kept for the row below:
+    // a grid point that may be a solution itself, or a sign change to the row above or to
+    // the previous column. Marked as doubles (1 or 0) without branches, so that the marking
+    // vectorizes: most columns have none of these.
+    void mark_events(bool has_row_above) {
+        const std::size_t columns = row_values.size();
+        row_events.resize(columns);
+        const double eps = grid->eps;
+        const double* v = row_values.data();
+        const double* above = row_above.data();
+        double* events = row_events.data();
+        auto event = [&](double previous, double value, double value_above) {
+            const bool small = std::fabs(value) < eps;
+            const bool vertical = has_row_above & (std::fabs(value_above) >= eps) & opposite_signs(value_above, value);
+            return small | vertical | opposite_signs(previous, value) ? 1.0 : 0.0;
+        };
+        if (columns > 0) events[0] = event(0, v[0], above[0]);
+        for (std::size_t column = 1; column < columns; ++column) {
+            events[column] = event(v[column - 1], v[column], above[column]);
+        }
+    }
+
     bool solve_row(int row) {
         if (row > 0 && last_row != row - 1 && !fill_row_above(row - 1)) return false;
+        if (!evaluate_row(row)) return false;
+        mark_events(row > 0);
         const double y = grid->ys[static_cast<std::size_t>(row)];
         const double dy = grid->dy;
         const double eps = grid->eps;
-        double previous_in_row = 0;
-        for (std::size_t column = 0; column < grid->xs.size(); ++column) {
+        const std::size_t columns = row_values.size();
+        bisections.clear();
+        for (std::size_t column = 0; column < columns; ++column) {
+            if (row_events[column] == 0) continue;
             if (!*running) return false;
             const double x = grid->xs[column];
-            double v;
-            bool defined = value(x, y, v);
-            if (defined && std::fabs(v) < eps) {
+            const double v = row_values[column];
+            if (row_undefined[column] == 0 && std::fabs(v) < eps) {
                 found.push_back({x, y});
-                row_above[column] = v;
-            } else {
-                double above = row_above[column];
-                if (row > 0 && std::fabs(above) >= eps && opposite_signs(above, v)) {
-                    double positive = v > 0 ? y : y - dy;
-                    double negative = v > 0 ? y - dy : y;
-                    double m;
-                    auto at_y = [&](double t, double& f) { return value(x, t, f); };
-                    if (bisect(positive, negative, at_y, m)) found.push_back({x, m});
-                }
-                row_above[column] = v;
-                if (column > 0 && opposite_signs(previous_in_row, v)) {
-                    // From the previous column's own x: x is a running sum, so x - dx may
-                    // differ from it in the last bits.
-                    const double previous_x = grid->xs[column - 1];
-                    double positive = v > 0 ? x : previous_x;
-                    double negative = v > 0 ? previous_x : x;
-                    double m;
-                    auto at_x = [&](double t, double& f) { return value(t, y, f); };
-                    if (bisect(positive, negative, at_x, m)) found.push_back({m, y});
-                }
+                continue;
             }
-            previous_in_row = v;
+            double above = row_above[column];
+            if (row > 0 && std::fabs(above) >= eps && opposite_signs(above, v)) {
+                bisections.push_back({x, v > 0 ? y : y - dy, v > 0 ? y - dy : y, true});
+            }
+            if (column > 0 && opposite_signs(row_values[column - 1], v)) {
+                // From the previous column's own x: x is a running sum, so x - dx may
+                // differ from it in the last bits.
+                const double previous_x = grid->xs[column - 1];
+                bisections.push_back({y, v > 0 ? x : previous_x, v > 0 ? previous_x : x, false});
+            }
         }
+        run_bisections();
+        // Every column's value is kept for the row below, whatever happened at it.
+        row_above.swap(row_values);
         last_row = row;
         return true;
     }
@@ -148,8 +219,9 @@ bool solve_equation(FormulaStore& store, const CurveData& curves, const Progress
     prototype.slot = store.slot(SlotId::equation);
     prototype.log_factor = store.log_factor;
     prototype.row_above.assign(grid.xs.size(), 0.0);
-    std::vector<RowSolver> solvers(static_cast<std::size_t>(std::min(row_thread_count(threads), std::max(rows, 1))),
-                                   prototype);
+    const long long points = static_cast<long long>(rows) * static_cast<long long>(grid.xs.size());
+    std::vector<RowSolver> solvers(
+        static_cast<std::size_t>(std::min(row_thread_count_for(threads, points), std::max(rows, 1))), prototype);
 
     // The y of the next row to finish, and the range's end once all have.
     auto report = [&](int rows_done) {

@@ -30,9 +30,9 @@ struct EquationSolutions {
 // store.equation_points_x by equation_points_y points to 1e-store.precision_exponent.
 // Returns false when `running` was cleared before the end.
 //
-// The rows are solved on `threads` threads (0: as many as the machine has cores, see
-// analysis/parallel_rows.h), each with its own copy of the equation slot; the solutions,
-// sorted by x and then y, are the same whatever the number of threads.
+// The rows are solved on `threads` threads (0: one per CPU the process may use, fewer for a
+// small grid, see analysis/parallel_rows.h), each with its own copy of the equation slot;
+// the solutions, sorted by x and then y, are the same whatever the number of threads.
 bool solve_equation(FormulaStore& store, const CurveData& curves, const ProgressSink& progress,
                     EquationSolutions& result, const AtomicFlag& running = g_equation_running, int threads = 0);
 

@@ -39,10 +39,20 @@
 #include "formula/flag.h"
 
 // The number of threads for a grid: `requested` when it is positive (at most
-// kMostRowThreads), else the machine's (std::thread::hardware_concurrency), one when that
-// is unknown or a single core.
+// kMostRowThreads), else the number of CPUs the process may run on (process_cpu_count).
 inline constexpr int kMostRowThreads = 256;
 int row_thread_count(int requested = 0);
+
+// The number of threads for a grid of `points` evaluations: as row_thread_count, but when
+// no count is requested at most one thread per kPointsPerRowThread points, since starting
+// and joining a thread costs more than the rows of a small grid (the default 100 x 100
+// surface is done on one thread sooner than on all of them).
+inline constexpr long long kPointsPerRowThread = 65536;
+int row_thread_count_for(int requested, long long points);
+
+// The CPUs the calling thread may run on (its affinity mask, sched_getaffinity), else the
+// machine's (std::thread::hardware_concurrency); at least one.
+int process_cpu_count();
 
 // Runs row_function(context, row) for every row on contexts.size() threads (one thread per
 // context; at least one context). False when `running` was cleared or a row function

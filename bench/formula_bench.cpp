@@ -1,6 +1,8 @@
 // Nanoseconds per evaluation of the seven bench formulas, the inner loop of every curve and
-// grid, three ways on the same points: the program's own `evaluate`, muParser and a native
-// C++ expression. bench_main.cpp prints the ratio Quorvane / muParser per formula.
+// grid, four ways on the same points: the program's own `evaluate` point by point, the
+// program's block path (a block of kBlockPoints points per iteration, as a grid's row
+// takes it), muParser and a native C++ expression. bench_main.cpp prints the time per
+// point and the ratios per formula.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -35,21 +37,50 @@ const BenchFormula kLongMixed{
 // Every path walks x from 0.1 in steps of 1e-6 with y = 0.7.
 constexpr double kStartX = 0.1, kStepX = 1e-6, kY = 0.7;
 
-void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
-    FormulaStore store;
+// The formula compiled into the equation slot of `store`, or null (the run skipped with the
+// validation message).
+FormulaSlot* compiled(benchmark::State& state, FormulaStore& store, const BenchFormula& formula) {
     char text[kMaxTypedLength + 1];
     std::strcpy(text, formula.quorvane);
     if (!store.validate(text, ValidationMode::equation)) {
         state.SkipWithError(store.validation_message);
-        return;
+        return nullptr;
     }
     store.compile(SlotId::equation);
-    FormulaSlot& slot = store.slot(SlotId::equation);
+    return &store.slot(SlotId::equation);
+}
+
+void formula_quorvane(benchmark::State& state, const BenchFormula& formula) {
+    FormulaStore store;
+    FormulaSlot* slot_of_formula = compiled(state, store, formula);
+    if (slot_of_formula == nullptr) return;
+    FormulaSlot& slot = *slot_of_formula;
     double x = kStartX;
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.evaluate(x, &slot, kY));
         x += kStepX;
     }
+}
+
+void formula_block(benchmark::State& state, const BenchFormula& formula) {
+    FormulaStore store;
+    FormulaSlot* slot_of_formula = compiled(state, store, formula);
+    if (slot_of_formula == nullptr) return;
+    FormulaSlot& slot = *slot_of_formula;
+    ProgramBlockRoom room;
+    double xs[kBlockPoints], ys[kBlockPoints], values[kBlockPoints];
+    std::uint8_t indefinite[kBlockPoints];
+    double x = kStartX;
+    for (double& y : ys) y = kY;
+    for (auto _ : state) {
+        // The same walk of x, each block's points from its first (no chain of additions).
+        for (int k = 0; k < kBlockPoints; ++k) xs[k] = x + k * kStepX;
+        x += kBlockPoints * kStepX;
+        evaluate_slot_block(slot, room, xs, ys, kBlockPoints, store.log_factor, values, indefinite);
+        benchmark::DoNotOptimize(values);
+        benchmark::DoNotOptimize(indefinite);
+    }
+    state.counters["points"] = kBlockPoints;
 }
 
 void formula_muparser(benchmark::State& state, const BenchFormula& formula) {
@@ -83,6 +114,7 @@ void formula_native(benchmark::State& state, const BenchFormula& formula) {
 
 #define QUORVANE_FORMULA_BENCH(name, formula)           \
     BENCHMARK_CAPTURE(formula_quorvane, name, formula); \
+    BENCHMARK_CAPTURE(formula_block, name, formula);    \
     BENCHMARK_CAPTURE(formula_muparser, name, formula); \
     BENCHMARK_CAPTURE(formula_native, name, formula)
 

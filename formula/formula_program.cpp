@@ -276,3 +276,114 @@ double run_program(FormulaProgram& program, double x, double y, double log_facto
     indefinite = flag;
     return v[program.result];
 }
+
+namespace {
+
+// One step over the points of a block: r[k] = op(a[k], b[k]). A step's row is never one it
+// reads, so the loops vectorize.
+template <typename Op>
+inline void each_point(int n, double* __restrict r, const double* __restrict a, const double* __restrict b, Op op) {
+    for (int k = 0; k < n; ++k) r[k] = op(a[k], b[k]);
+}
+
+// The same for a power step, which reads the flag its point has so far and may raise it.
+template <typename Op>
+inline void each_point_flagged(int n, double* __restrict r, const double* __restrict a, const double* __restrict b,
+                               std::uint8_t* __restrict flag, Op op) {
+    for (int k = 0; k < n; ++k) r[k] = op(a[k], b[k], flag[k]);
+}
+
+// The steps of a program over one block of n <= kBlockPoints points. `rows` holds a row
+// per value: the constants already spread over their rows, the steps' rows written here;
+// x and y are read where the caller keeps them.
+void run_steps_on_block(const FormulaProgram& program, double* rows, const double* xs, const double* ys, int n,
+                        double log_factor, double* values, std::uint8_t* indefinite) {
+    auto row = [&](std::uint16_t v) -> const double* {
+        if (v == 0) return xs;
+        if (v == 1) return ys;
+        return rows + static_cast<std::size_t>(v) * kBlockPoints;
+    };
+    std::uint8_t flag[kBlockPoints] = {};
+    double* out = rows + static_cast<std::size_t>(program.first_step_value) * kBlockPoints;
+    for (int i = 0, steps = program.step_count; i < steps; ++i, out += kBlockPoints) {
+        const ProgramStep& s = program.steps[i];
+        const double* a = row(s.a);
+        const double* b = row(s.b);
+        switch (s.op) {
+            case ProgramOp::add: each_point(n, out, a, b, [](double p, double q) { return p + q; }); break;
+            case ProgramOp::add_negated: each_point(n, out, a, b, [](double p, double q) { return p + -q; }); break;
+            case ProgramOp::sum_of_two:
+                each_point(n, out, a, b, [](double p, double q) { return (0.0 + p) + q; });
+                break;
+            case ProgramOp::sum_of_two_negated:
+                each_point(n, out, a, b, [](double p, double q) { return (0.0 + p) + -q; });
+                break;
+            case ProgramOp::multiply: each_point(n, out, a, b, [](double p, double q) { return p * q; }); break;
+            case ProgramOp::divide:
+                // divide_step in two passes, so that the first vectorizes: the reciprocal's
+                // product everywhere, then the points whose divisor is exactly 0.
+                each_point(n, out, a, b, [](double p, double q) { return p * (1 / q); });
+                for (int k = 0; k < n; ++k) {
+                    if (b[k] == 0) out[k] = divide_step(a[k], b[k], flag[k]);
+                }
+                break;
+            case ProgramOp::square: each_point(n, out, a, a, [](double p, double) { return p * p; }); break;
+            case ProgramOp::power_integer:
+                each_point(n, out, a, b, [](double p, double q) { return std::pow(p, q); });
+                break;
+            case ProgramOp::power:
+                each_point_flagged(n, out, a, b, flag,
+                                   [](double p, double q, std::uint8_t& f) { return power_step(p, q, false, f); });
+                break;
+            case ProgramOp::power_variable:
+                each_point_flagged(n, out, a, b, flag,
+                                   [](double p, double q, std::uint8_t& f) { return power_step(p, q, true, f); });
+                break;
+            case ProgramOp::factorial:
+                each_point(n, out, a, a, [](double p, double) { return factorial_from_table(p); });
+                break;
+            case ProgramOp::sin: each_point(n, out, a, a, [](double p, double) { return std::sin(p); }); break;
+            case ProgramOp::cos: each_point(n, out, a, a, [](double p, double) { return std::cos(p); }); break;
+            case ProgramOp::tan: each_point(n, out, a, a, [](double p, double) { return std::tan(p); }); break;
+            case ProgramOp::atan: each_point(n, out, a, a, [](double p, double) { return std::atan(p); }); break;
+            case ProgramOp::asin:
+            case ProgramOp::acos:
+            case ProgramOp::ln:
+            case ProgramOp::log:
+            case ProgramOp::sqrt: {
+                const char code = s.op == ProgramOp::asin   ? 'S'
+                                  : s.op == ProgramOp::acos ? 'C'
+                                  : s.op == ProgramOp::ln   ? 'l'
+                                  : s.op == ProgramOp::log  ? 'L'
+                                                            : 'q';
+                for (int k = 0; k < n; ++k) out[k] = function_step(code, a[k], log_factor, flag[k]);
+                break;
+            }
+            default:
+                for (int k = 0; k < n; ++k) out[k] = 0;
+                break;
+        }
+    }
+    const double* result = row(program.result);
+    for (int k = 0; k < n; ++k) {
+        values[k] = result[k];
+        indefinite[k] = flag[k];
+    }
+}
+
+}  // namespace
+
+void run_program_block(const FormulaProgram& program, ProgramBlockRoom& room, const double* xs, const double* ys,
+                       int count, double log_factor, double* values, std::uint8_t* indefinite) {
+    const std::size_t row_count = static_cast<std::size_t>(program.first_step_value) + program.step_count;
+    if (room.rows.size() < row_count * kBlockPoints) room.rows.resize(row_count * kBlockPoints);
+    double* rows = room.rows.data();
+    for (std::uint16_t v = 2; v < program.first_step_value; ++v) {
+        double* constant = rows + static_cast<std::size_t>(v) * kBlockPoints;
+        for (int k = 0; k < kBlockPoints; ++k) constant[k] = program.values[v];
+    }
+    for (int first = 0; first < count; first += kBlockPoints) {
+        const int n = count - first < kBlockPoints ? count - first : kBlockPoints;
+        run_steps_on_block(program, rows, xs + first, ys + first, n, log_factor, values + first, indefinite + first);
+    }
+}

@@ -14,6 +14,7 @@
 // letter (whose factor may change after compiling), are always run.
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kProgramStepCapacity = 256;
 inline constexpr int kProgramValueCapacity = 384;
@@ -66,5 +67,25 @@ void record_program(FormulaSlot& slot);
 // outcome; the program's values are overwritten, so a program must never run on two
 // threads at once (each thread works on its own copy of the slot).
 double run_program(FormulaProgram& program, double x, double y, double log_factor, std::uint8_t& indefinite);
+
+// Running a program over a block of points: each step is taken for every point of the block
+// before the next step, so the step dispatch is paid once a block instead of once a point,
+// and the arithmetic steps run as vector loops. Every value and every indefinite flag is the
+// one run_program gives at that point, bit for bit: the same operations on the same doubles,
+// the flag kept per point (a power step reads the flag its own point has so far).
+inline constexpr int kBlockPoints = 64;
+
+// The room a block run works in: one row of kBlockPoints doubles for every value of the
+// program. Each thread keeps its own; it grows on first use and then allocates no more.
+struct ProgramBlockRoom {
+    std::vector<double> rows;
+};
+
+// Runs a recorded program at the points (xs[k], ys[k]) for k < count, any count (taken
+// kBlockPoints at a time): values[k] and indefinite[k] are the outcome at point k. The
+// program itself is only read, so the slot's own evaluation may go on beside it on the
+// same thread.
+void run_program_block(const FormulaProgram& program, ProgramBlockRoom& room, const double* xs, const double* ys,
+                       int count, double log_factor, double* values, std::uint8_t* indefinite);
 
 #endif

@@ -134,6 +134,19 @@ inline double evaluate_slot(FormulaSlot& slot, double x, double y, double log_fa
     return reduce_slot_text(slot, x, y, log_factor, indefinite);
 }
 
+// Evaluates a compiled slot at the points (xs[k], ys[k]) for k < count, with the values and
+// flags evaluate_slot gives at each of them: through the program a block of points at a
+// time (formula_program.h), or point by point where no program is recorded. The grids'
+// rows take this path; `room` is the calling thread's own.
+inline void evaluate_slot_block(FormulaSlot& slot, ProgramBlockRoom& room, const double* xs, const double* ys,
+                                int count, double log_factor, double* values, std::uint8_t* indefinite) {
+    if (slot.program.recorded) {
+        run_program_block(slot.program, room, xs, ys, count, log_factor, values, indefinite);
+        return;
+    }
+    for (int k = 0; k < count; ++k) values[k] = reduce_slot_text(slot, xs[k], ys[k], log_factor, indefinite[k]);
+}
+
 // Use Prompts completion while typing: returns the caret position after a completion
 // (apply `remembered` to the box and put the caret there) or a value below 1 (leave the
 // box alone). `remembered` is the caller's copy of the box text as of the last change,

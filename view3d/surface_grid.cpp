@@ -51,57 +51,77 @@ const char* surface_range_refusal(double begin, double end, char axis) {
                        : "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE";
 }
 
-std::vector<double> surface_row_xs(const SurfaceGrid& grid) {
-    std::vector<double> xs(static_cast<std::size_t>(grid.nx + 1));
-    const double dx = (grid.x_end - grid.x_beg) / grid.nx;
-    double x = grid.x_beg;
-    for (double& value : xs) {
-        value = x;
-        x += dx;
+namespace {
+
+// begin, begin + step, (begin + step) + step, ...: intervals + 1 values.
+std::vector<double> running_sums(double begin, double end, int intervals) {
+    std::vector<double> sums(static_cast<std::size_t>(intervals + 1));
+    const double step = (end - begin) / intervals;
+    double sum = begin;
+    for (double& value : sums) {
+        value = sum;
+        sum += step;
     }
-    return xs;
+    return sums;
 }
+
+}  // namespace
+
+std::vector<double> surface_row_xs(const SurfaceGrid& grid) { return running_sums(grid.x_beg, grid.x_end, grid.nx); }
+
+std::vector<double> surface_column_ys(const SurfaceGrid& grid) { return running_sums(grid.y_beg, grid.y_end, grid.ny); }
 
 namespace {
 
-// F at (x, y); false when it is not defined there or its value is not finite (an overflow
-// must never reach a pixel conversion).
-bool sample(FormulaSlot& slot, double x, double y, double log_factor, double& z) {
-    std::uint8_t indefinite = 0;
-    z = evaluate_slot(slot, x, y, log_factor, indefinite);
-    return indefinite == 0 && std::isfinite(z);
-}
-
-// Ten samples between the outer points of a local extreme along y; the best one replaces
-// the middle point's z and y. Samples where F is undefined take no part.
-void refine_extreme(FormulaSlot& slot, double log_factor, const SurfacePoint& low, SurfacePoint& middle,
-                    const SurfacePoint& high, bool maximum) {
-    for (int k = 0; k < 10; ++k) {
-        const double y = low.y + k * (high.y - low.y) / 10;
-        double z;
-        if (!sample(slot, middle.x, y, log_factor, z)) continue;
-        if (maximum ? z > middle.z : z < middle.z) {
-            middle.z = z;
-            middle.y = y;
+// Ten samples between the outer points of a local extreme along y, as one block; the best
+// one replaces the middle point's z and y. Samples where F is not defined, or not finite,
+// take no part.
+void refine_extreme(FormulaSlot& slot, SurfaceRowRoom& room, double log_factor, const SurfacePoint& low,
+                    SurfacePoint& middle, const SurfacePoint& high, bool maximum) {
+    constexpr int kSamples = 10;
+    double xs[kSamples], ys[kSamples], zs[kSamples];
+    std::uint8_t undefined[kSamples];
+    for (int k = 0; k < kSamples; ++k) {
+        xs[k] = middle.x;
+        ys[k] = low.y + k * (high.y - low.y) / 10;
+    }
+    evaluate_slot_block(slot, room.block, xs, ys, kSamples, log_factor, zs, undefined);
+    for (int k = 0; k < kSamples; ++k) {
+        if (undefined[k] != 0 || !std::isfinite(zs[k])) continue;
+        if (maximum ? zs[k] > middle.z : zs[k] < middle.z) {
+            middle.z = zs[k];
+            middle.y = ys[k];
         }
     }
 }
 
 }  // namespace
 
-int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, double log_factor,
+int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, SurfaceRowRoom& room, double log_factor,
                         const AtomicFlag& running) {
     std::vector<SurfacePoint>& row = grid.rows[static_cast<std::size_t>(i)];
-    const double dy = (grid.y_end - grid.y_beg) / grid.ny;
-    double y = grid.y_beg;
-    int defined = 0;
-    for (int j = 0; j <= grid.ny; ++j, y += dy) {
+    const auto columns = static_cast<std::size_t>(grid.ny + 1);
+    if (room.ys.size() != columns) room.ys = surface_column_ys(grid);
+    room.xs.assign(columns, x);
+    // F along the whole row first, a block of points at a time.
+    room.zs.resize(columns);
+    room.undefined.resize(columns);
+    for (std::size_t first = 0; first < columns; first += kBlockPoints) {
         if (!running) return -1;
-        SurfacePoint& point = row[static_cast<std::size_t>(j)];
+        const int count = static_cast<int>(std::min<std::size_t>(kBlockPoints, columns - first));
+        evaluate_slot_block(slot, room.block, room.xs.data() + first, room.ys.data() + first, count, log_factor,
+                            room.zs.data() + first, room.undefined.data() + first);
+    }
+    int defined = 0;
+    for (std::size_t j = 0; j < columns; ++j) {
+        if (!running) return -1;
+        SurfacePoint& point = row[j];
         point.x = x;
-        point.y = y;
+        point.y = room.ys[j];
+        point.z = room.zs[j];
         point.shadowed = 0;
-        if (!sample(slot, x, y, log_factor, point.z)) {
+        // Not defined, or not finite: an overflow must never reach a pixel conversion.
+        if (room.undefined[j] != 0 || !std::isfinite(point.z)) {
             point.undefined = 1;
             continue;
         }
@@ -110,8 +130,10 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, d
         if (j >= 2 && row[j - 2].undefined == 0 && row[j - 1].undefined == 0) {
             const SurfacePoint& low = row[j - 2];
             SurfacePoint& middle = row[j - 1];
-            if (middle.z > low.z && middle.z > point.z) refine_extreme(slot, log_factor, low, middle, point, true);
-            if (middle.z < low.z && middle.z < point.z) refine_extreme(slot, log_factor, low, middle, point, false);
+            if (middle.z > low.z && middle.z > point.z)
+                refine_extreme(slot, room, log_factor, low, middle, point, true);
+            if (middle.z < low.z && middle.z < point.z)
+                refine_extreme(slot, room, log_factor, low, middle, point, false);
         }
         ++defined;
     }
@@ -120,10 +142,11 @@ int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, d
 
 namespace {
 
-// One thread's share of a computation: its own copy of the equation slot and the defined
-// points of its rows.
+// One thread's share of a computation: its own copy of the equation slot, the room of its
+// rows and the defined points of its rows.
 struct alignas(64) SurfaceRows {
     FormulaSlot slot;
+    SurfaceRowRoom room;
     int defined = 0;
 };
 
@@ -132,8 +155,10 @@ struct alignas(64) SurfaceRows {
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
                               const AtomicFlag& running, int threads) {
     const std::vector<double> xs = surface_row_xs(grid);
-    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count(threads)),
-                                      SurfaceRows{store.slot(SlotId::equation), 0});
+    SurfaceRows prototype{store.slot(SlotId::equation), {}, 0};
+    prototype.room.ys = surface_column_ys(grid);
+    const long long points = static_cast<long long>(grid.nx + 1) * (grid.ny + 1);
+    std::vector<SurfaceRows> contexts(static_cast<std::size_t>(row_thread_count_for(threads, points)), prototype);
     // The percentage of x of the first row not done yet, each value once.
     int last_percent = -1;
     auto rows_done = [&](int done) {
@@ -149,8 +174,8 @@ SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, cons
     const bool finished = run_rows(
         grid.nx + 1, contexts,
         [&](SurfaceRows& rows, int i) {
-            const int defined =
-                compute_surface_row(grid, i, xs[static_cast<std::size_t>(i)], rows.slot, store.log_factor, running);
+            const int defined = compute_surface_row(grid, i, xs[static_cast<std::size_t>(i)], rows.slot, rows.room,
+                                                    store.log_factor, running);
             if (defined < 0) return false;
             rows.defined += defined;
             return true;

@@ -122,20 +122,34 @@ enum class SurfaceResult : std::uint8_t {
 };
 
 // Samples the equation slot of `store` over the grid's range (allocate first) while
-// `running` stays set, on `threads` threads (0: as many as the machine has cores); the
-// percentage of x of the rows done goes to `sink`, from any of the threads. A complete run
-// sets diag, the Z limits (apply_z_limits with reset 'y') and the centre.
+// `running` stays set, on `threads` threads (0: one per CPU the process may use, fewer for
+// a small grid: row_thread_count_for); the percentage of x of the rows done goes to `sink`,
+// from any of the threads. A complete run sets diag, the Z limits (apply_z_limits with
+// reset 'y') and the centre.
 SurfaceResult compute_surface(SurfaceGrid& grid, const FormulaStore& store, const ProgressSink& sink,
                               const AtomicFlag& running, int threads = 0);
 
-// Row i of the grid, at x: samples F at every y_j, refines local extremes along y, and
-// returns the number of defined points, or -1 when `running` was cleared. `slot` is the
-// row's own copy of the formula (evaluation writes into it).
-int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, double log_factor,
+// What a thread keeps between the rows it computes: the y of every column (the same for
+// every row: surface_column_ys), F's arguments and outcomes along one row and the room of
+// the block evaluation.
+struct SurfaceRowRoom {
+    std::vector<double> ys;
+    std::vector<double> xs, zs;
+    std::vector<std::uint8_t> undefined;
+    ProgramBlockRoom block;
+};
+
+// Row i of the grid, at x: samples F at every y_j (a block of points at a time), refines
+// local extremes along y, and returns the number of defined points, or -1 when `running`
+// was cleared. `slot` and `room` are the calling thread's own (evaluation writes into them);
+// room.ys is filled for the grid when it does not hold ny + 1 values.
+int compute_surface_row(SurfaceGrid& grid, int i, double x, FormulaSlot& slot, SurfaceRowRoom& room, double log_factor,
                         const AtomicFlag& running);
 
 // The x of every row: the running sum x_beg, x_beg + dx, ... (nx + 1 values).
 std::vector<double> surface_row_xs(const SurfaceGrid& grid);
+// The y of every column: the running sum y_beg, y_beg + dy, ... (ny + 1 values).
+std::vector<double> surface_column_ys(const SurfaceGrid& grid);
 
 // Rewrites every z_shown and sets z_min and z_max: reset 'y' chooses the automatic factor
 // (after a computation), 'n' keeps the factor the 3D customization dialog set. With fit_z

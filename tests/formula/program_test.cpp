@@ -1,5 +1,6 @@
 // The recorded program against the text reducer: the same formula at the same point must
-// give the same bits and the same indefinite flag on both paths.
+// give the same bits and the same indefinite flag on every path: the reducer, the program
+// point by point and the program a block of points at a time.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "formula/formula_store.h"
 #include "tests/support/same_outcome.h"
@@ -62,29 +64,62 @@ struct BothPaths {
         return o;
     }
 
-    // Both paths at one point; a message naming the case when they differ.
-    testing::AssertionResult agree(const std::string& typed, double x, double y, double log_factor) {
+    // The points as one call of the block path, in one room for every formula.
+    std::vector<Outcome> block(const std::vector<double>& xs, const std::vector<double>& ys, double log_factor) {
+        std::vector<double> values(xs.size());
+        std::vector<std::uint8_t> flags(xs.size());
+        evaluate_slot_block(store.slot(SlotId::equation), room, xs.data(), ys.data(), static_cast<int>(xs.size()),
+                            log_factor, values.data(), flags.data());
+        std::vector<Outcome> outcomes;
+        for (std::size_t k = 0; k < xs.size(); ++k) outcomes.push_back({values[k], flags[k]});
+        return outcomes;
+    }
+
+    // The paths at one point (the block's outcome there given); a message naming the case
+    // when they differ.
+    testing::AssertionResult agree(const std::string& typed, double x, double y, double log_factor,
+                                   const Outcome* in_block = nullptr) {
         Outcome p = program(x, y, log_factor);
         Outcome r = reducer(x, y, log_factor);
-        if (same_outcome(p, r)) return testing::AssertionSuccess();
-        char text[400];
-        std::snprintf(text, sizeof text,
-                      "%s at x=%.17g y=%.17g log factor %.17g: program %.17g (%d), reducer %.17g (%d)", typed.c_str(),
-                      x, y, log_factor, p.value, p.indefinite, r.value, r.indefinite);
+        Outcome b = in_block != nullptr ? *in_block : p;
+        if (same_outcome(p, r) && same_outcome(b, r)) return testing::AssertionSuccess();
+        char text[500];
+        std::snprintf(
+            text, sizeof text,
+            "%s at x=%.17g y=%.17g log factor %.17g: program %.17g (%d), block %.17g (%d), reducer %.17g (%d)",
+            typed.c_str(), x, y, log_factor, p.value, p.indefinite, b.value, b.indefinite, r.value, r.indefinite);
         return testing::AssertionFailure() << text;
     }
+
+    // Every point of a block against the other two paths.
+    testing::AssertionResult agree_in_block(const std::string& typed, const std::vector<double>& xs,
+                                            const std::vector<double>& ys, double log_factor) {
+        const std::vector<Outcome> outcomes = block(xs, ys, log_factor);
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+            testing::AssertionResult result = agree(typed, xs[k], ys[k], log_factor, &outcomes[k]);
+            if (!result) return result << " (point " << k << " of " << xs.size() << ")";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    ProgramBlockRoom room;
 };
 
 TEST(Program, AgreesWithTheReducerOnTheEdgeCases) {
+    // Every edge point at every y, 90 points: a whole block and a part of one, with the
+    // undefined points scattered among the defined ones.
+    std::vector<double> xs, ys;
+    for (double x : kEdgePoints) {
+        for (double y : {0.0, -1.0, 0.75, -0.0, 1e300}) {
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+    }
     BothPaths paths;
     for (const char* formula : kEdgeFormulas) {
         ASSERT_TRUE(paths.compile(formula)) << formula;
-        for (double x : kEdgePoints) {
-            for (double y : {0.0, -1.0, 0.75, -0.0, 1e300}) {
-                for (double log_factor : {1.0, 3.3219280948873622}) {  // base 10 and base 2
-                    ASSERT_TRUE(paths.agree(formula, x, y, log_factor));
-                }
-            }
+        for (double log_factor : {1.0, 3.3219280948873622}) {  // base 10 and base 2
+            ASSERT_TRUE(paths.agree_in_block(formula, xs, ys, log_factor));
         }
     }
 }
@@ -186,16 +221,35 @@ TEST(Program, AgreesWithTheReducerOnRandomFormulas) {
         if (!paths.compile(typed)) continue;
         ++compiled;
         double log_factor = i % 4 == 0 ? 1 / std::log10(2.0) : 1.0;
+        std::vector<double> xs, ys;
         for (int k = 0; k < kPointsEach; ++k) {
-            double x = generator.point(), y = generator.point();
-            ASSERT_TRUE(paths.agree(typed, x, y, log_factor));
-            indefinite += paths.program(x, y, log_factor).indefinite;
+            xs.push_back(generator.point());
+            ys.push_back(generator.point());
+            indefinite += paths.program(xs.back(), ys.back(), log_factor).indefinite;
         }
+        ASSERT_TRUE(paths.agree_in_block(typed, xs, ys, log_factor));
     }
     // Most texts must reach the compiler, and both outcomes must be common.
     EXPECT_GT(compiled, kFormulas * 9 / 10);
     EXPECT_GT(indefinite, compiled);
     EXPECT_LT(indefinite, compiled * kPointsEach * 3 / 4);
+}
+
+TEST(Program, TheBlockPathFollowsTheGridsRows) {
+    // Rows as the grids evaluate them, longer than a block and of every length around one:
+    // a block's points come out in their places, whatever the count.
+    BothPaths paths;
+    for (const char* formula : {"x^2+y^2-1", "sin(x*y)/(x*y)", "y-1/x", "ln(x)*Sqr(y)", "(x+1)!/y"}) {
+        ASSERT_TRUE(paths.compile(formula)) << formula;
+        for (int count : {0, 1, 63, 64, 65, 129, 501}) {
+            std::vector<double> xs, ys;
+            for (int k = 0; k < count; ++k) {
+                xs.push_back(-2 + 4.0 * k / 500);
+                ys.push_back(0.25 - k % 3);
+            }
+            ASSERT_TRUE(paths.agree_in_block(formula, xs, ys, 1.0)) << count;
+        }
+    }
 }
 
 TEST(Program, ANewValidationWithoutCompileFallsBackToTheText) {
@@ -209,6 +263,8 @@ TEST(Program, ANewValidationWithoutCompileFallsBackToTheText) {
     extract_constants(paths.store.slot(SlotId::equation));
     EXPECT_FALSE(paths.store.slot(SlotId::equation).program.recorded);
     EXPECT_EQ(paths.store.evaluate(1, SlotId::equation), 3);
+    // The block path too, with the flags of the text's own reduction.
+    ASSERT_TRUE(paths.agree_in_block("x+2", {1, -2, 0.5}, {0, 0, 0}, 1.0));
 }
 
 }  // namespace
