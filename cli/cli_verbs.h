@@ -70,6 +70,9 @@ bool cli_take_option(CliArgs& args, const char* name, std::string& value);
 // The screen view in a window whose drawable client area is width x height (no toolbar,
 // a screen as wide as that area plus the scroll bar); the verb holds a CliApplication.
 void cli_open_window(int width, int height);
+// A window, or its 3D canvas at `zoom`, of more pixels than a drawing may have (the
+// export's bound) is refused before anything is drawn: the message and 1; else 0.
+int cli_refuse_large_window(int width, int height, double zoom = 1);
 // The graph of render2d's arguments (without --out), or of solve's arguments with
 // --size, on the screen view as the dialogs leave it: 0, else the verb's status after
 // the message (1) or the usage line (2).

@@ -22,6 +22,7 @@
 #include "formula/formula_store.h"
 #include "formula/number_display.h"
 #include "output/bmp_file.h"
+#include "output/export_render.h"
 #include "platform/surface.h"
 #include "view2d/graph_view.h"
 
@@ -144,6 +145,12 @@ void cli_open_window(int width, int height) {
     view.grid_on = 0;
 }
 
+int cli_refuse_large_window(int width, int height, double zoom) {
+    const double enlarged = std::max(zoom, 1.0);
+    const double pixels = static_cast<double>(width) * height * enlarged * enlarged;
+    return pixels > static_cast<double>(kLargestDrawingPixels) ? cli_fail(kTooLargeToDraw) : 0;
+}
+
 int cli_build_two_d_graph(const CliArgs& args) {
     RenderRequest request;
     if (!parse_request(args, request)) return 2;
@@ -170,6 +177,7 @@ int cli_build_two_d_graph(const CliArgs& args) {
     }
     store.compile(SlotId::first_function);
 
+    if (int status = cli_refuse_large_window(request.width, request.height)) return status;
     cli_open_window(request.width, request.height);
     GraphView& view = g_screen_view;
 

@@ -109,6 +109,7 @@ int cli_build_equation_graph(const CliArgs& arguments) {
     if (cli_take_option(args, "--size", size) && !cli_parse_size(size, width, height)) return 2;
     SolveRequest request;
     if (!parse_request(args, request)) return 2;
+    if (int status = cli_refuse_large_window(width, height)) return status;
     if (int status = solve(request)) return status;
     // The title shows the formula as the box holds it; validation rewrote the store's copy.
     if (!take_box_text(g_formula, request.formula, g_equation_text)) return 1;

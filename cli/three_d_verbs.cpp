@@ -220,6 +220,7 @@ int build_three_d_graph(const CliArgs& args, bool out_required, std::string& out
     out = options.out;
     SurfaceGrid grid;
     if (int status = read_entry(entry, grid)) return status;
+    if (int status = cli_refuse_large_window(options.width, options.height, options.zoom)) return status;
     // As the dialog computes it with "Fit Z To The Box" set.
     grid.fit_z = options.settings.fit_z != 0;
     g_three_d_settings.fit_z = options.settings.fit_z;

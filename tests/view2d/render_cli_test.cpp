@@ -48,6 +48,8 @@ TEST(RenderCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         {"'x' 0 1 --integral 0.5 0.2", "X_END MUST BE GREATER THAN X_BEGIN\n"},
         {"'Sqr(x)' -1 1 --paint-area -0.5 0.5",
          "INTEGRAL CANNOT BE CALCULATED, \nSINCE THIS INTERVAL CONTAINS\nINDEFINITE AND/OR INFINITE NUMBERS\n"},
+        // A window of 268 M pixels, 1 GiB to draw in: refused before the drawing.
+        {"'x' 0 1 --size 16384x16384", "THE PICTURE IS TOO LARGE TO DRAW\n"},
     };
     const std::string out = testing::TempDir() + "quorvane_never.bmp";
     for (const Case& c : cases) {

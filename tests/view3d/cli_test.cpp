@@ -53,6 +53,9 @@ TEST(ThreeDCli, WrongInputGetsTheProgramsMessageAndStatusOne) {
         {"'x+y' 0 1 0 '170!' --points 10 10", "Y RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE\n"},
         {"'x+y' 0 '1/170!' 0 '1/170!'", "X RANGE MUST LIE WITHIN -1E50 AND 1E50 AND BE AT LEAST 1E-50 WIDE\n"},
         {"'x*y' '-170!' '170!' 0 1", "X RANGE MUST LIE WITHIN"},
+        // A canvas of 16 times the window's 5 M pixels at zoom 4, and a window of 268 M pixels.
+        {"'x*y' -1 1 -1 1 --points 10 10 --size 2500x2000 --zoom 4", "THE PICTURE IS TOO LARGE TO DRAW\n"},
+        {"'x*y' -1 1 -1 1 --points 10 10 --size 16384x16384", "THE PICTURE IS TOO LARGE TO DRAW\n"},
     };
     const std::string out = testing::TempDir() + "quorvane_never3d.bmp";
     for (const Case& c : cases) {
