@@ -162,7 +162,7 @@ struct alignas(64) RowSolver {
         auto event = [&](double previous, double value, double value_above) {
             const bool small = std::fabs(value) < eps;
             const bool vertical = has_row_above & (std::fabs(value_above) >= eps) & opposite_signs(value_above, value);
-            return small | vertical | opposite_signs(previous, value) ? 1.0 : 0.0;
+            return (small | vertical | opposite_signs(previous, value)) ? 1.0 : 0.0;
         };
         if (columns > 0) events[0] = event(0, v[0], above[0]);
         for (std::size_t column = 1; column < columns; ++column) {
