@@ -153,12 +153,17 @@ bool Surface::create_bitmap(int width, int height, double ratio) {
     pixels_ = &image_;
     pixel_width_ = width;
     pixel_height_ = height;
+    start_painting();
+    apply_origin();
+    return true;
+}
+
+// A painter just begun: aliased, nothing drawn yet, the drawing state still to be applied.
+void Surface::start_painting() {
     drawn_ = SurfaceRect{};
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     pen_applied_ = brush_applied_ = font_applied_ = false;
-    apply_origin();
-    return true;
 }
 
 bool Surface::begin_vector(QPaintDevice* device) {
@@ -182,10 +187,7 @@ bool Surface::begin_device(QPaintDevice* device) {
     ratio_ = display_ratio_ = std::max(device->devicePixelRatioF(), 1.0);
     pixel_width_ = pixels_ != nullptr ? static_cast<int>(pixels_->width() / ratio_) : 0;
     pixel_height_ = pixels_ != nullptr ? static_cast<int>(pixels_->height() / ratio_) : 0;
-    drawn_ = SurfaceRect{};
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
-    pen_applied_ = brush_applied_ = font_applied_ = false;
+    start_painting();
     apply_origin();
     return true;
 }
@@ -206,10 +208,7 @@ bool Surface::begin_rows(Surface& whole, int top, int rows) {
     pixel_width_ = whole.pixel_width_;
     pixel_height_ = rows;
     rows_top_ = top;
-    drawn_ = SurfaceRect{};
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
-    pen_applied_ = brush_applied_ = font_applied_ = false;
+    start_painting();
     origin_x_ = whole.origin_x_;
     origin_y_ = whole.origin_y_ + top;
     clip_on_ = whole.clip_on_;

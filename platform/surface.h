@@ -257,6 +257,7 @@ private:
     void apply_brush();
     void apply_font();
     void apply_origin();
+    void start_painting();
     void device_text(int x, int y, const QString& string);
     bool copy_device_pixels(const Surface& source, int sx, int sy, int w, int h, int dx, int dy);
     bool clipped_out(int x, int y) const;
